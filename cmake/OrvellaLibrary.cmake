@@ -1,0 +1,43 @@
+# orvella_library(<target> <folder> <link libraries...>)
+# A static library made of the .cpp, .h, .ui and .qrc files directly in <folder> (not its
+# sub-folders, which are libraries of their own). The folder's files are found at configure time,
+# so a new file needs no edit here; CONFIGURE_DEPENDS re-globs when files are added.
+function(orvella_library target folder)
+  file(GLOB sources CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.c
+    ${CMAKE_SOURCE_DIR}/${folder}/*.h ${CMAKE_SOURCE_DIR}/${folder}/*.ui
+    ${CMAKE_SOURCE_DIR}/${folder}/*.qrc)
+  if(NOT sources)
+    # An empty folder still gives a target so that link lists stay valid.
+    set(sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC ${ARGN})
+  set_target_properties(${target} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_SOURCE_DIR}/${folder})
+endfunction()
+
+# orvella_test(<folder under tests/> <gui|plain> <link libraries...>)
+# One test runner per folder: every .cpp directly in tests/<folder>. GUI runners use the shared
+# main that forces the offscreen platform; plain runners use GoogleTest's own main.
+function(orvella_test folder kind)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.qrc)
+  if(NOT sources)
+    return()
+  endif()
+  string(REPLACE "/" "_" name "test_${folder}")
+  add_executable(${name} ${sources})
+  if(kind STREQUAL "gui")
+    target_link_libraries(${name} PRIVATE test_main_gui ${ARGN} GTest::gtest GTest::gmock)
+  else()
+    target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  endif()
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE
+    ORVELLA_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/${folder}/data"
+    ORVELLA_BINARY="$<TARGET_FILE:orvella>")
+  add_dependencies(${name} orvella)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
