@@ -1,0 +1,14 @@
+#pragma once
+// The application object: a QApplication whose event delivery shows every error that a handler
+// lets out in the default error box, skips the rest of that handler and goes on.
+#include <QApplication>
+
+namespace platform {
+
+class Application : public QApplication {
+public:
+  Application(int& argc, char** argv);
+  bool notify(QObject* receiver, QEvent* event) override;
+};
+
+} // namespace platform

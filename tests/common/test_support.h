@@ -1,0 +1,47 @@
+#pragma once
+// What GUI tests share: a recorder that answers every modal box without showing it, and one that
+// counts beeps. Each installs itself for the lifetime of the object.
+#include "platform/ui/MessageBoxes.h"
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace test {
+
+class BoxRecorder {
+public:
+  BoxRecorder();
+  ~BoxRecorder();
+  BoxRecorder(const BoxRecorder&) = delete;
+  BoxRecorder& operator=(const BoxRecorder&) = delete;
+
+  // Answers given in order to the next boxes; when none is queued, boxes are answered with
+  // Ok (plain and error boxes) or Cancel (confirmations).
+  void QueueAnswer(platform::BoxAnswer answer) { answers_.push_back(answer); }
+  // Runs inside the next box, while it is "open" (for timers that tick meanwhile).
+  void WhileOpen(std::function<void()> fn) { whileOpen_ = std::move(fn); }
+
+  const std::vector<platform::BoxRequest>& Seen() const { return seen_; }
+  void Clear() { seen_.clear(); }
+
+private:
+  std::vector<platform::BoxRequest> seen_;
+  std::deque<platform::BoxAnswer> answers_;
+  std::function<void()> whileOpen_;
+  platform::BoxInterceptor previous_;
+};
+
+class BeepCounter {
+public:
+  BeepCounter();
+  ~BeepCounter();
+  int Count() const { return count_; }
+
+private:
+  std::atomic<int> count_{0};
+  std::function<void()> previous_;
+};
+
+} // namespace test
