@@ -1,0 +1,116 @@
+#include "main_window/TfrmMain.h"
+
+#include "main_window/CheckBoxColour.h"
+#include "platform/ui/GuardedCall.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <QShowEvent>
+
+namespace {
+
+// 10 August 2014 00:00 as a date-time number. It is fixed rather than read from a text with the
+// user's date settings, so that no locale makes the start fail; it only shifts the chart's X
+// values, and every label and saved line adds it back.
+constexpr double kBaseDateTime = 41861.0;
+
+// Distances from the right edge of the right-hand panel at its stored width of 450, which the
+// sliders and the value boxes keep when the panel is resized.
+constexpr int kSliderBrightnessRight = 450 - (22 + 331);
+constexpr int kSliderThresholdRight = 450 - (22 + 332);
+constexpr int kValueBoxRight = 450 - 369;
+
+} // namespace
+
+TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
+  Q_INIT_RESOURCE(main_window);
+  setupUi(this);
+  // The client area is 837 x 679 below the menu bar.
+  resize(837, 679 + menuBar()->sizeHint().height());
+
+  // Upper area and chart panel: only the upper area grows and shrinks with the window.
+  Splitter1->setStretchFactor(0, 1);
+  Splitter1->setStretchFactor(1, 0);
+  Splitter1->setSizes({325, 282});
+  // Video panel and right-hand panel: the right-hand panel keeps its width (never below 450).
+  Splitter2->setStretchFactor(0, 1);
+  Splitter2->setStretchFactor(1, 0);
+  Splitter2->setCollapsible(1, false);
+  Splitter2->setSizes({384, 450});
+  pnlTopRight->installEventFilter(this);
+
+  SetCheckBoxColour(cbCollectData, kColourRed);
+
+  // "&Auto Save every hour" shows a check mark that choosing it does not take away.
+  connect(mniAutoSaveEveryhour1, &QAction::toggled, mniAutoSaveEveryhour1,
+          [this] { mniAutoSaveEveryhour1->setChecked(true); });
+
+  timerSample = new platform::Timer(this);
+  timerSample->SetEnabled(false);
+  timerBackup = new platform::Timer(this);
+
+  // Handlers are bound after the stored settings, so none runs while the window is built.
+  connect(sbThreshold, &QScrollBar::valueChanged, this, &TfrmMain::sbThresholdChange);
+  connect(cbFilter, &QCheckBox::toggled, this, &TfrmMain::cbFilterClick);
+  connect(btnReset, &QPushButton::clicked, this, &TfrmMain::btnResetClick);
+}
+
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shown_ || event->spontaneous())
+    return;
+  shown_ = true;
+  // An error here is shown and the window opens all the same.
+  platform::RunGuarded([this] { FormShow(); });
+}
+
+void TfrmMain::FormShow() {
+  btnResetClick();
+  fBaseValue = kBaseDateTime;
+}
+
+void TfrmMain::btnResetClick() {
+  sbBrightness->setValue(0);
+  sbThreshold->setValue(125);
+  fThresholdPosition = 125;
+  cbFilter->setChecked(false);
+  timerSample->SetEnabled(false);
+  timerBackup->SetEnabled(false);
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+  FormClose();
+  QMainWindow::closeEvent(event);
+}
+
+void TfrmMain::FormClose() {}
+
+void TfrmMain::sbThresholdChange() {
+  edThreshold->setText(QString::number(sbThreshold->value()));
+  fThresholdPosition = sbThreshold->value();
+}
+
+void TfrmMain::cbFilterClick() {
+  fApplyFilter = cbFilter->isChecked();
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == pnlTopRight && event->type() == QEvent::Resize)
+    ApplyTopRightAnchors();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmMain::ApplyTopRightAnchors() {
+  const int width = pnlTopRight->width();
+  auto stretch = [width](QWidget* w, int rightMargin) {
+    w->setGeometry(w->x(), w->y(), std::max(0, width - rightMargin - w->x()), w->height());
+  };
+  auto keepRight = [width](QWidget* w, int rightMargin) { w->move(width - rightMargin, w->y()); };
+  stretch(sbBrightness, kSliderBrightnessRight);
+  stretch(sbThreshold, kSliderThresholdRight);
+  keepRight(edBrightness, kValueBoxRight);
+  keepRight(edThreshold, kValueBoxRight);
+}
