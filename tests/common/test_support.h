@@ -3,10 +3,17 @@
 // counts beeps. Each installs itself for the lifetime of the object.
 #include "platform/ui/MessageBoxes.h"
 
+#include <QString>
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <ostream>
 #include <vector>
+
+// Lets GoogleTest print QStrings as text in its failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 
 namespace test {
 

@@ -25,7 +25,7 @@ using BoxInterceptor = std::function<BoxAnswer(const BoxRequest&)>;
 BoxInterceptor SetBoxInterceptor(BoxInterceptor interceptor);
 
 // The application's title: the executable's file name without its folder, cut before its first
-// full stop, every letter after the first in lower case ("orvella" -> "Orvella").
+// full stop, every letter after the first in lower case ("ORVELLA.bin" -> "Orvella").
 QString ApplicationTitle();
 QString TitleFromExecutablePath(const QString& path);
 
