@@ -39,6 +39,7 @@ function(orvella_test folder kind)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
     ORVELLA_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/${folder}/data"
+    ORVELLA_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${folder}"
     ORVELLA_BINARY="$<TARGET_FILE:orvella>")
   add_dependencies(${name} orvella)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
