@@ -1,0 +1,34 @@
+#pragma once
+// The texts of a date-time: the data line's "mm/dd/yy hh:mm:ssampm", the default file name's
+// "mmddyy-hhmmssampm" and the chart's X-axis label. All round to the millisecond first and use the
+// 12-hour clock where the pattern has "ampm". Pure functions, safe on any thread.
+//
+// Where the AM or PM text of the settings is empty, "AM" or "PM" is written instead: without it
+// a time would lose its half of the day, and default names twelve hours apart would collide.
+#include "platform/FormatSettings.h"
+
+#include <string>
+
+namespace platform {
+
+// Appends "mm/dd/yy hh:mm:ssampm" with the settings' separators and AM/PM texts, for example
+// "03/15/24 02:07:09PM". Throws AppError("Invalid date-time value") for a date-time outside
+// years 1 to 9999 or not finite.
+void AppendDataDateTime(std::string& out, double dateTime, const FormatSettings& settings);
+std::string FormatDataDateTime(double dateTime, const FormatSettings& settings);
+
+// "mmddyy-hhmmssampm", for example "031524-020709PM". Same failure as above.
+std::string FormatFileNameDateTime(double dateTime, const FormatSettings& settings);
+
+// The chart's X-axis label: the date in the short date format, then, unless the time is exactly
+// midnight, a blank and the time in the long time format. The same value always gives the same
+// text. An invalid date-time gives an empty text (a label has no way to fail).
+std::string FormatAxisLabel(double dateTime, const FormatSettings& settings);
+
+// A strftime-like pattern applied to a date-time's parts: %d %e %m %y %Y %H %I %M %S %p %%
+// and the composites %D %F %T %R %r are done here with the settings' AM/PM texts; names of days
+// and months (%a %A %b %B %h) come from the C library's current locale.
+std::string FormatPattern(const std::string& pattern, double dateTime,
+                          const FormatSettings& settings);
+
+} // namespace platform

@@ -1,0 +1,95 @@
+#include "platform/DateTimeText.h"
+
+#include "platform/AppError.h"
+#include "platform/DateTime.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double kMarch15 = 45366.0; // 15 March 2024
+
+platform::FormatSettings DayFirstDotsNoDesignators() {
+  platform::FormatSettings s;
+  s.dateSeparator = ".";
+  s.timeSeparator = ".";
+  s.shortDateFormat = "%d.%m.%Y";
+  s.longTimeFormat = "%H.%M.%S";
+  s.amText = "";
+  s.pmText = "";
+  s.decimalSeparator = ",";
+  return s;
+}
+
+struct Case {
+  double dateTime;
+  const char* dataText;
+  const char* nameText;
+};
+
+// Catches errors in the "mm/dd/yy hh:mm:ssampm" and "mmddyy-hhmmssampm" pieces: 12-hour clock,
+// rounding to the millisecond before splitting, two-digit fields.
+TEST(DateTimeText, DataAndNamePatterns) {
+  const auto us = platform::FormatSettings::EnglishUnitedStates();
+  const Case cases[] = {
+      {kMarch15 + platform::EncodeTime(0, 7, 5, 0), "03/15/24 12:07:05AM", "031524-120705AM"},
+      {kMarch15 + platform::EncodeTime(14, 7, 9, 400), "03/15/24 02:07:09PM", "031524-020709PM"},
+      {kMarch15 + platform::EncodeTime(12, 0, 0, 0), "03/15/24 12:00:00PM", "031524-120000PM"},
+      {kMarch15 + platform::EncodeTime(13, 0, 0, 0), "03/15/24 01:00:00PM", "031524-010000PM"},
+      {kMarch15 + platform::EncodeTime(11, 59, 59, 999), "03/15/24 11:59:59AM", "031524-115959AM"},
+      {kMarch15 + 86399.9996 / 86400.0, "03/16/24 12:00:00AM", "031624-120000AM"},
+      {platform::kBaseDateTime, "08/10/14 12:00:00AM", "081014-120000AM"},
+      {2.0, "01/01/00 12:00:00AM", "010100-120000AM"},
+      {-1.25, "12/29/99 06:00:00AM", "122999-060000AM"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::FormatDataDateTime(c.dateTime, us), c.dataText);
+    EXPECT_EQ(platform::FormatFileNameDateTime(c.dateTime, us), c.nameText);
+  }
+}
+
+// Catches hard-wired separators and a lost half of the day where the locale has no AM/PM texts.
+TEST(DateTimeText, UsesTheUsersSeparatorsAndWritesAmPmWhereTheLocaleHasNone) {
+  const auto s = DayFirstDotsNoDesignators();
+  EXPECT_EQ(platform::FormatDataDateTime(kMarch15 + platform::EncodeTime(14, 7, 9, 0), s),
+            "03.15.24 02.07.09PM");
+  EXPECT_EQ(platform::FormatDataDateTime(kMarch15 + platform::EncodeTime(2, 7, 9, 0), s),
+            "03.15.24 02.07.09AM");
+  EXPECT_EQ(platform::FormatFileNameDateTime(kMarch15 + platform::EncodeTime(14, 7, 9, 0), s),
+            "031524-020709PM");
+
+  platform::FormatSettings german = s;
+  german.amText = "vorm.";
+  german.pmText = "nachm.";
+  EXPECT_EQ(platform::FormatDataDateTime(kMarch15 + platform::EncodeTime(14, 7, 9, 0), german),
+            "03.15.24 02.07.09nachm.");
+}
+
+// Catches a crash or garbage for date-times the calendar cannot hold.
+TEST(DateTimeText, RefusesDateTimesOutsideTheCalendar) {
+  const auto us = platform::FormatSettings::EnglishUnitedStates();
+  EXPECT_THROW(platform::FormatDataDateTime(1e12, us), platform::AppError);
+  EXPECT_THROW(platform::FormatFileNameDateTime(-1e12, us), platform::AppError);
+  EXPECT_EQ(platform::FormatAxisLabel(1e12, us), "");
+}
+
+// Catches axis labels that show a time at midnight, drop it one millisecond later, or ignore the
+// user's date and time formats.
+TEST(DateTimeText, AxisLabels) {
+  const auto us = platform::FormatSettings::EnglishUnitedStates();
+  EXPECT_EQ(platform::FormatAxisLabel(kMarch15, us), "03/15/2024");
+  EXPECT_EQ(platform::FormatAxisLabel(kMarch15 + platform::EncodeTime(0, 0, 0, 1), us),
+            "03/15/2024 12:00:00 AM");
+  EXPECT_EQ(platform::FormatAxisLabel(kMarch15 + platform::EncodeTime(14, 7, 9, 0), us),
+            "03/15/2024 02:07:09 PM");
+  const auto s = DayFirstDotsNoDesignators();
+  EXPECT_EQ(platform::FormatAxisLabel(kMarch15 + platform::EncodeTime(14, 7, 9, 0), s),
+            "15.03.2024 14.07.09");
+  platform::FormatSettings composite = s;
+  composite.shortDateFormat = "%F";
+  composite.longTimeFormat = "%T";
+  EXPECT_EQ(platform::FormatAxisLabel(kMarch15 + platform::EncodeTime(9, 5, 0, 0), composite),
+            "2024-03-15 09:05:00");
+}
+
+} // namespace
