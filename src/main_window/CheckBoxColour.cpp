@@ -1,14 +1,18 @@
 #include "main_window/CheckBoxColour.h"
 
-#include <QPalette>
+#include <QVariant>
+
+namespace {
+constexpr const char* kColourProperty = "backgroundColour";
+}
 
 void SetCheckBoxColour(QCheckBox* box, const QColor& colour) {
-  QPalette palette = box->palette();
-  palette.setColor(QPalette::Window, colour);
-  box->setPalette(palette);
-  box->setAutoFillBackground(true);
+  // A style sheet, because the palette's window colour is ignored by styles that draw check boxes
+  // on the parent's background.
+  box->setProperty(kColourProperty, colour);
+  box->setStyleSheet(QStringLiteral("QCheckBox { background-color: %1; }").arg(colour.name()));
 }
 
 QColor CheckBoxColour(const QCheckBox* box) {
-  return box->palette().color(QPalette::Window);
+  return box->property(kColourProperty).value<QColor>();
 }

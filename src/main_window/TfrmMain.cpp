@@ -39,6 +39,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   Splitter2->setCollapsible(1, false);
   Splitter2->setSizes({384, 450});
   pnlTopRight->installEventFilter(this);
+  FitTextsToFont();
 
   SetCheckBoxColour(cbCollectData, kColourRed);
 
@@ -51,9 +52,13 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   timerBackup = new platform::Timer(this);
 
   // Handlers are bound after the stored settings, so none runs while the window is built.
-  connect(sbThreshold, &QScrollBar::valueChanged, this, &TfrmMain::sbThresholdChange);
-  connect(cbFilter, &QCheckBox::toggled, this, &TfrmMain::cbFilterClick);
   connect(btnReset, &QPushButton::clicked, this, &TfrmMain::btnResetClick);
+  ConnectAnalysisHandlers();
+
+  // The camera starts by itself once the window is built; frames pass unanalysed until the
+  // analysis box is ticked. A camera that is there but cannot start ends the start-up.
+  VLDSCapture1.SetChain(VLGrayScale1, VLImageAdjust1, VLGenericFilter1, *VLImageDisplay1);
+  VLDSCapture1.Start();
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -86,15 +91,21 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
   QMainWindow::closeEvent(event);
 }
 
-void TfrmMain::FormClose() {}
-
-void TfrmMain::sbThresholdChange() {
-  edThreshold->setText(QString::number(sbThreshold->value()));
-  fThresholdPosition = sbThreshold->value();
+void TfrmMain::FormClose() {
+  VLDSCapture1.Stop();
 }
 
-void TfrmMain::cbFilterClick() {
-  fApplyFilter = cbFilter->isChecked();
+void TfrmMain::FitTextsToFont() {
+  // Labels take the size of their text in the font at hand; word-wrapped ones keep their width
+  // and grow downwards. Check boxes grow where their caption would be cut.
+  for (QLabel* label : findChildren<QLabel*>()) {
+    if (label->wordWrap())
+      label->resize(label->width(), label->heightForWidth(label->width()));
+    else
+      label->adjustSize();
+  }
+  for (QCheckBox* box : findChildren<QCheckBox*>())
+    box->resize(std::max(box->width(), box->sizeHint().width()), box->height());
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {

@@ -6,7 +6,13 @@
 // Writing a control's value from code runs its handler at once, inside the write, and only when
 // the value changes (the signals are connected directly and are emitted only on change); the
 // handlers rely on these nested runs.
+#include "platform/FormatSettings.h"
 #include "platform/Timer.h"
+#include "tracking/ImageBuffer.h"
+#include "video/BrightnessFilter.h"
+#include "video/CaptureSource.h"
+#include "video/GenericFilter.h"
+#include "video/GrayScaleFilter.h"
 
 #include "ui_TfrmMain.h"
 
@@ -27,11 +33,19 @@ public:
   // "Reset to Defaults"; the first show runs it as well.
   void btnResetClick();
 
-  // The analysis controls.
+  // The analysis controls and the frame handler (capture worker thread).
+  void sbBrightnessChange();
   void sbThresholdChange();
   void cbFilterClick();
+  void VLGenericFilter1ProcessData(const tracking::ImageBuffer& InBuffer,
+                                   tracking::ImageBuffer& OutBuffer, bool& SendOutputData);
 
-  // Non-visual components.
+  // Non-visual components. The filters are declared before the camera so that the camera,
+  // destroyed first, has stopped delivering frames before they go.
+  video::GrayScaleFilter VLGrayScale1;
+  video::BrightnessFilter VLImageAdjust1;
+  video::GenericFilter VLGenericFilter1;
+  video::CaptureSource VLDSCapture1;
   platform::Timer* timerSample = nullptr;
   platform::Timer* timerBackup = nullptr;
 
@@ -45,6 +59,9 @@ public:
   // The base date-time that chart X values count from (days); fixed when the window is shown.
   double fBaseValue = 0.0;
 
+  // The user's date, time and number settings, read once at start.
+  const platform::FormatSettings fFormatSettings = platform::FormatSettings::FromLocale();
+
 protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -52,6 +69,8 @@ protected:
 
 private:
   void ApplyTopRightAnchors();
+  void FitTextsToFont();
+  void ConnectAnalysisHandlers();
 
   bool shown_ = false;
 };

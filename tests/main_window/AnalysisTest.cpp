@@ -1,0 +1,76 @@
+#include "MainWindowFixture.h"
+
+#include "main_window/BrightnessText.h"
+
+namespace {
+
+tracking::ImageBuffer FrameWithSpot(std::uint32_t width, std::uint32_t height, std::uint32_t x,
+                                    std::uint32_t y, int level) {
+  tracking::ImageBuffer frame(width, height);
+  frame.SetPixel(x, y,
+                 tracking::Rgb{std::uint8_t(level), std::uint8_t(level), std::uint8_t(level)});
+  return frame;
+}
+
+// The frame handler must leave frames and the centre alone while the analysis is off or a save
+// or load runs, and analyse with the threshold of the slider otherwise.
+TEST_F(MainWindowTest, FrameHandlerObeysTheSwitchAndTheBusyFlag) {
+  const struct {
+    bool filter;
+    bool busy;
+    int level;
+    bool analysed;
+  } cases[] = {
+      {false, false, 200, false},
+      {true, true, 200, false},
+      {true, false, 200, true},
+      {true, false, 125, false}, // equal to the threshold: no spot, centre kept
+  };
+  for (const auto& c : cases) {
+    form->cbFilter->setChecked(c.filter);
+    form->fBackingUp = c.busy;
+    form->fCrossHairsX = -1.0;
+    form->fCrossHairsY = -1.0;
+    const tracking::ImageBuffer in = FrameWithSpot(20, 10, 7, 3, c.level);
+    tracking::ImageBuffer out = in;
+    bool send = true;
+    form->VLGenericFilter1ProcessData(in, out, send);
+    EXPECT_TRUE(send);
+    EXPECT_EQ(in.GetGray(7, 3), c.level) << "the incoming frame must never change";
+    if (c.analysed) {
+      EXPECT_EQ(form->fCrossHairsX.load(), 7.0);
+      EXPECT_EQ(form->fCrossHairsY.load(), 3.0);
+      EXPECT_EQ(out.GetGray(7, 0), 255) << "vertical cross hair through the spot's column";
+      EXPECT_EQ(out.GetGray(7, 5), 0);
+    } else {
+      EXPECT_EQ(form->fCrossHairsX.load(), -1.0);
+      EXPECT_EQ(form->fCrossHairsY.load(), -1.0);
+      if (!c.filter || c.busy)
+        EXPECT_EQ(out.GetGray(7, 3), c.level) << "an unanalysed frame passes unchanged";
+    }
+  }
+}
+
+// The brightness box shows the filter's single-precision value with two decimals; a naive
+// formatting of the double shows 0.02 for position 25 or "-0.00" for small negatives.
+TEST_F(MainWindowTest, BrightnessBarSetsTheFilterAndTheBox) {
+  const struct {
+    int position;
+    const char* text;
+  } cases[] = {{-250, "-0.25"}, {1000, "1.00"}, {25, "0.03"},     {5, "0.00"},
+               {0, "0.00"},     {125, "0.13"},  {-1000, "-1.00"}, {-1, "0.00"}};
+  for (const auto& c : cases) {
+    form->sbBrightness->setValue(c.position == 0 ? 1 : 0);
+    form->sbBrightness->setValue(c.position);
+    EXPECT_EQ(form->edBrightness->text(), c.text) << c.position;
+    EXPECT_EQ(form->VLImageAdjust1.Brightness(), static_cast<float>(c.position) / 1000.0f);
+  }
+}
+
+// The user's decimal separator is used.
+TEST(BrightnessText, UsesTheDecimalSeparator) {
+  EXPECT_EQ(BrightnessText(-0.25f, ","), "-0,25");
+  EXPECT_EQ(BrightnessText(0.3f, ","), "0,30");
+}
+
+} // namespace
