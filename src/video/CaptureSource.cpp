@@ -138,8 +138,12 @@ void CaptureSource::Start() {
   if (deviceName_ == kNoDevice) {
     return;
   } else if (deviceName_ == kDefaultDevice && testSource && *testSource) {
+    // The launch syntax cannot end a bin on a caps filter ("videotestsrc ! video/x-raw,..."
+    // would read the caps as an element name); a pass-through element after it lets a
+    // description end the way people write them.
+    const std::string description = std::string(testSource) + " ! identity silent=true";
     GError* error = nullptr;
-    p->source = gst_parse_bin_from_description(testSource, TRUE, &error);
+    p->source = gst_parse_bin_from_description(description.c_str(), TRUE, &error);
     if (!p->source)
       throw platform::AppError("Can't create capture source. " + ErrorText(error));
     g_clear_error(&error); // a recoverable warning, if any

@@ -21,11 +21,12 @@ namespace {
 using namespace std::chrono_literals;
 
 // A live 320 x 120 test picture: black, with a white 20 x 20 square whose top left corner is at
-// column 100, row 40, so the spot's centre is (109.5, 49.5).
+// column 100, row 40, so the spot's centre is (109.5, 49.5). It ends on caps, as people write
+// such descriptions.
 constexpr const char* kSpotSource =
     "videotestsrc is-live=true pattern=solid-color foreground-color=0xffffffff "
     "! video/x-raw,width=20,height=20,framerate=30/1 "
-    "! videobox fill=black left=-100 top=-40 right=-200 bottom=-60";
+    "! videobox fill=black left=-100 top=-40 right=-200 bottom=-60 ! video/x-raw,format=BGRx";
 
 // Sets ORVELLA_CAMERA for one test and restores what was there.
 class CameraEnvironment {
