@@ -1,0 +1,82 @@
+#include "chart/view/JpegFile.h"
+
+#include "platform/AppError.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace chart::view {
+
+namespace {
+
+// The system's reason text without the blanks, line breaks and full stops at its end, since the
+// message puts its own full stop after it.
+QString ReasonText(int error) {
+  QString reason = QString::fromLocal8Bit(std::strerror(error));
+  while (!reason.isEmpty() && (reason.back().isSpace() || reason.back() == u'.'))
+    reason.chop(1);
+  return reason;
+}
+
+[[noreturn]] void ThrowWriteError() {
+  throw platform::AppError("Stream write error");
+}
+
+} // namespace
+
+JpegFile::JpegFile(const QString& fileName) {
+  // Opened by hand rather than through QFile so that the error number, and with it the system's
+  // own reason text, is at hand for the message.
+  fd_ = ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+               0666);
+  if (fd_ < 0) {
+    const int error = errno;
+    const QString message = QStringLiteral("Cannot create file \"%1\". %2")
+                                .arg(QFileInfo(fileName).absoluteFilePath(), ReasonText(error));
+    throw platform::AppError(message.toStdString());
+  }
+}
+
+JpegFile::~JpegFile() {
+  if (fd_ >= 0)
+    ::close(fd_);
+}
+
+void JpegFile::Write(const QImage& picture) {
+  QByteArray bytes;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(kQuality);
+    // Baseline, as picture viewers of every age read it.
+    writer.setProgressiveScanWrite(false);
+    writer.setOptimizedWrite(false);
+    if (!writer.write(picture.convertToFormat(QImage::Format_RGB888)))
+      throw platform::AppError(writer.errorString().toStdString());
+  }
+  const char* data = bytes.constData();
+  qsizetype left = bytes.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd_, data, static_cast<std::size_t>(left));
+    if (written < 0 && errno == EINTR)
+      continue;
+    if (written <= 0)
+      ThrowWriteError();
+    data += written;
+    left -= written;
+  }
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0)
+    ThrowWriteError();
+}
+
+} // namespace chart::view
