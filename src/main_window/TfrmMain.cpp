@@ -54,6 +54,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   // Handlers are bound after the stored settings, so none runs while the window is built.
   connect(btnReset, &QPushButton::clicked, this, &TfrmMain::btnResetClick);
   ConnectAnalysisHandlers();
+  ConnectSamplingHandlers();
 
   // The camera starts by itself once the window is built; frames pass unanalysed until the
   // analysis box is ticked. A camera that is there but cannot start ends the start-up.

@@ -40,6 +40,14 @@ public:
   void VLGenericFilter1ProcessData(const tracking::ImageBuffer& InBuffer,
                                    tracking::ImageBuffer& OutBuffer, bool& SendOutputData);
 
+  // Sampling.
+  void cbCollectDataClick();
+  void StopCollecting();
+  void timerSampleTimer();
+  void spinMinutesChange();
+  void spinSecondsChange();
+  double CurrentSampleTime();
+
   // Non-visual components. The filters are declared before the camera so that the camera,
   // destroyed first, has stopped delivering frames before they go.
   video::GrayScaleFilter VLGrayScale1;
@@ -71,6 +79,7 @@ private:
   void ApplyTopRightAnchors();
   void FitTextsToFont();
   void ConnectAnalysisHandlers();
+  void ConnectSamplingHandlers();
 
   bool shown_ = false;
 };

@@ -29,6 +29,9 @@ public:
   // Whether ticks are being delivered now.
   bool IsTicking() const { return timer_.isActive(); }
 
+  // Milliseconds until the next tick, -1 when not ticking.
+  int RemainingTime() const { return timer_.remainingTime(); }
+
   // Delivers one tick at once, as the event loop would.
   void Tick();
 
