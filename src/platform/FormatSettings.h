@@ -17,13 +17,13 @@ struct FormatSettings {
   std::string pmText = "PM";
   std::string decimalSeparator = ".";
   // The locale's character set of plain text files ("UTF-8", "ISO-8859-1", "ANSI_X3.4-1968"...).
-  std::string codeset = "UTF-8";
+  std::string codeset = "CP1252";
 
   // The settings of the user's POSIX locale (LANG, LC_ALL, LC_TIME, LC_NUMERIC, LC_CTYPE), read
   // through nl_langinfo. It does not touch the process's global locale, so any thread may call it.
   static FormatSettings FromLocale();
 
-  // English (United States) with the separators "/", ":" and ".", AM/PM texts "AM"/"PM" and UTF-8.
+  // English (United States): "/", ":", ".", "AM"/"PM", Western European text (CP1252).
   static FormatSettings EnglishUnitedStates();
 
   // The separator a strftime-like date or time pattern puts between its first two numbers: the

@@ -1,0 +1,45 @@
+#pragma once
+// Writes the chart's points as a data file: one line per point, in the order given,
+// "<date-time>, <value>" followed by CR LF, the date-time being X plus the base date-time as
+// "mm/dd/yy hh:mm:ssampm" and the value Y in the general format with 15 digits, all with the
+// user's settings; the text is in the locale's codeset (UTF-8 with its byte-order mark).
+//
+// The whole file is built in memory and written in one piece to a temporary file in the target's
+// folder, which then replaces the target (QSaveFile): a save that fails part-way never destroys
+// the file that was there before.
+//
+// Runs on the caller's thread (the main thread in the program); holds no state between calls.
+#include "platform/DateTime.h"
+#include "platform/FormatSettings.h"
+
+#include <span>
+#include <string>
+
+namespace samples {
+
+class DataFileWriter {
+public:
+  explicit DataFileWriter(platform::FormatSettings settings,
+                          double baseDateTime = platform::kBaseDateTime);
+
+  // The lines of the first min(x.size(), y.size()) points, as UTF-8 text.
+  std::string BuildText(std::span<const double> x, std::span<const double> y) const;
+
+  // BuildText encoded for the file.
+  std::string BuildBytes(std::span<const double> x, std::span<const double> y) const;
+
+  // Writes the file `path` (created, or replaced without asking). No points: no file is created
+  // or changed. Throws platform::AppError with "Cannot create file \"<full path>\". <reason>" or
+  // "Stream write error"; the target then keeps what it held before.
+  void Write(const std::string& path, std::span<const double> x, std::span<const double> y) const;
+
+  // The system's error text as messages show it: trailing blanks, line breaks and full stops
+  // removed.
+  static std::string TrimErrorText(std::string text);
+
+private:
+  platform::FormatSettings settings_;
+  double baseDateTime_;
+};
+
+} // namespace samples

@@ -1,0 +1,77 @@
+#include "samples/DataFileReader.h"
+#include "samples/DataFileWriter.h"
+
+#include "SampleFiles.h"
+#include "platform/DateTimeText.h"
+#include "platform/FloatParser.h"
+#include "platform/FloatText.h"
+
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+using platform::kBaseDateTime;
+
+struct Locale {
+  const char* name;
+  platform::FormatSettings settings;
+};
+
+platform::FormatSettings Make(const char* shortDate, const char* am, const char* pm,
+                              const char* decimal, const char* codeset) {
+  auto s = platform::FormatSettings::EnglishUnitedStates();
+  s.shortDateFormat = shortDate;
+  s.amText = am;
+  s.pmText = pm;
+  s.decimalSeparator = decimal;
+  s.codeset = codeset;
+  return s;
+}
+
+// Catches a saved file that does not read back as the saved points under the same settings:
+// month-first, day-first and year-first short dates, empty AM/PM texts, comma decimals, UTF-8.
+// Each X comes back as its date-time cut to the second, each Y as its 15-digit text.
+TEST(DataFileRoundTrip, SaveThenLoadGivesThePointsBack) {
+  const Locale locales[] = {
+      {"month first", Make("%m/%d/%Y", "AM", "PM", ".", "CP1252")},
+      {"day first", Make("%d/%m/%Y", "AM", "PM", ",", "UTF-8")},
+      {"year first", Make("%Y/%m/%d", "AM", "PM", ".", "ISO-8859-1")},
+      {"empty AM/PM", Make("%d/%m/%Y", "", "", ".", "UTF-8")},
+      {"own AM/PM", Make("%d/%m/%Y", "vorm.", "nachm.", ",", "ISO-8859-1")},
+  };
+  std::vector<double> x;
+  std::vector<double> y;
+  // Times across both halves of the day and across fifty years; values of every notation.
+  const double values[] = {312, 2000.0 / 7.0, -0.5, 1.5e-7, 1e20, 0, 123456789012345678.0, 640.25};
+  for (int i = 0; i < 400; ++i) {
+    const double dateTime = test::At(1980 + i % 90, 1 + i % 12, 1 + (i * 7) % 28, (i * 5) % 24,
+                                     (i * 13) % 60, (i * 31) % 60, (i * 97) % 1000);
+    x.push_back(dateTime - kBaseDateTime);
+    y.push_back(values[i % 8] * (1 + i / 1000.0));
+  }
+  for (const auto& locale : locales) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("round.txt").toStdString();
+    samples::DataFileWriter(locale.settings).Write(path, x, y);
+    std::vector<double> readX;
+    std::vector<double> readY;
+    samples::DataFileReader(locale.settings, kBaseDateTime, 2025)
+        .Read(path, [&](double px, double py) {
+          readX.push_back(px);
+          readY.push_back(py);
+        });
+    ASSERT_EQ(readX.size(), x.size()) << locale.name;
+    for (size_t i = 0; i < x.size(); ++i) {
+      const double seconds = std::floor((x[i] + kBaseDateTime) * 86400.0 + 1e-6);
+      EXPECT_NEAR((readX[i] + kBaseDateTime) * 86400.0, seconds, 1e-3) << locale.name << i;
+      const std::string text = platform::FormatGeneral15(y[i], locale.settings.decimalSeparator);
+      EXPECT_EQ(readY[i], platform::ParseFloat(text, locale.settings.decimalSeparator))
+          << locale.name << i;
+    }
+  }
+}
+
+} // namespace
