@@ -219,6 +219,11 @@ void CaptureSource::Start() {
       failed(reason);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  // From here on nothing reads the bus, and a pipeline that runs for days must not collect
+  // messages: let it drop them. A camera that fails later simply delivers no more frames.
+  GstBus* bus = gst_element_get_bus(p->pipeline);
+  gst_bus_set_flushing(bus, TRUE);
+  gst_object_unref(bus);
   pipeline_ = std::move(p);
 }
 
