@@ -41,7 +41,9 @@ function(orvella_test folder kind)
     ORVELLA_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/${folder}/data"
     ORVELLA_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${folder}"
     ORVELLA_BINARY="$<TARGET_FILE:orvella>")
-  add_dependencies(${name} orvella)
+  if(folder STREQUAL "app")
+    add_dependencies(${name} orvella) # runs the executable itself
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -55,6 +55,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   connect(btnReset, &QPushButton::clicked, this, &TfrmMain::btnResetClick);
   ConnectAnalysisHandlers();
   ConnectSamplingHandlers();
+  ConnectChartHandlers();
+  ConnectHelpHandlers();
 
   // The camera starts by itself once the window is built; frames pass unanalysed until the
   // analysis box is ticked. A camera that is there but cannot start ends the start-up.
@@ -75,6 +77,12 @@ void TfrmMain::showEvent(QShowEvent* event) {
 
 void TfrmMain::FormShow() {
   btnResetClick();
+  // Zooming does not hold the chart, so its display copy, which saving reads, keeps following
+  // the data; the Y axis follows only the points now drawn, with no margin below them. (The
+  // chart has no axis buttons to turn off.)
+  SLScope1->SetHoldOnZoom(false);
+  SLScope1->SetYAutoScalingMaxHistory(0);
+  SLScope1->SetYAutoScalingSpaceBelow(0);
   fBaseValue = kBaseDateTime;
 }
 

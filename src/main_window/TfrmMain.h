@@ -16,6 +16,7 @@
 
 #include "ui_TfrmMain.h"
 
+#include <QFileDialog>
 #include <QMainWindow>
 #include <atomic>
 #include <cstdint>
@@ -48,6 +49,17 @@ public:
   void spinSecondsChange();
   double CurrentSampleTime();
 
+  // The chart.
+  void btnClearDataClick();
+  void SLScope1DblClick();
+  void SLScope1MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+  QString SLScope1XAxisCustomLabel(double SampleValue);
+  void mmiSaveAsJPGClick();
+
+  // The Help menu.
+  void Help1Click();
+  void About1Click();
+
   // Non-visual components. The filters are declared before the camera so that the camera,
   // destroyed first, has stopped delivering frames before they go.
   video::GrayScaleFilter VLGrayScale1;
@@ -56,6 +68,7 @@ public:
   video::CaptureSource VLDSCapture1;
   platform::Timer* timerSample = nullptr;
   platform::Timer* timerBackup = nullptr;
+  QFileDialog* SaveDialog1 = nullptr;
 
   // State shared with the capture worker: each field is read and written whole, by itself, and
   // no order between them is relied on.
@@ -80,6 +93,8 @@ private:
   void FitTextsToFont();
   void ConnectAnalysisHandlers();
   void ConnectSamplingHandlers();
+  void ConnectChartHandlers();
+  void ConnectHelpHandlers();
 
   bool shown_ = false;
 };

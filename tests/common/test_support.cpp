@@ -23,6 +23,26 @@ BoxRecorder::~BoxRecorder() {
   platform::SetBoxInterceptor(std::move(previous_));
 }
 
+FileDialogAnswerer::FileDialogAnswerer() {
+  previous_ = platform::SetFileDialogInterceptor([this](QFileDialog& dialog) {
+    const QStringList selected = dialog.selectedFiles();
+    seen_.push_back({dialog.windowTitle(), dialog.nameFilters(), dialog.defaultSuffix(),
+                     dialog.directory().absolutePath(),
+                     selected.isEmpty() ? QString() : selected.constFirst(), dialog.acceptMode(),
+                     !dialog.testOption(QFileDialog::DontConfirmOverwrite)});
+    std::optional<QString> answer;
+    if (!answers_.empty()) {
+      answer = answers_.front();
+      answers_.pop_front();
+    }
+    return answer;
+  });
+}
+
+FileDialogAnswerer::~FileDialogAnswerer() {
+  platform::SetFileDialogInterceptor(std::move(previous_));
+}
+
 BeepCounter::BeepCounter() {
   previous_ = platform::SetBeepHook([this] { ++count_; });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What GUI tests share: a recorder that answers every modal box without showing it, and one that
 // counts beeps. Each installs itself for the lifetime of the object.
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBoxes.h"
 
 #include <QString>
@@ -38,6 +39,30 @@ private:
   std::deque<platform::BoxAnswer> answers_;
   std::function<void()> whileOpen_;
   platform::BoxInterceptor previous_;
+};
+
+// Answers the window's file dialogs: each queued answer is the file the user picks (nothing:
+// Cancel). Records how each dialog was set up when it was shown.
+class FileDialogAnswerer {
+public:
+  struct Shown {
+    QString title;
+    QStringList nameFilters;
+    QString defaultSuffix;
+    QString directory;
+    QString offered; // the file the dialog offered
+    QFileDialog::AcceptMode acceptMode;
+    bool confirmOverwrite;
+  };
+  FileDialogAnswerer();
+  ~FileDialogAnswerer();
+  void QueueAnswer(std::optional<QString> file) { answers_.push_back(std::move(file)); }
+  const std::vector<Shown>& Seen() const { return seen_; }
+
+private:
+  std::vector<Shown> seen_;
+  std::deque<std::optional<QString>> answers_;
+  platform::FileDialogInterceptor previous_;
 };
 
 class BeepCounter {

@@ -1,10 +1,14 @@
 #include "MainWindowFixture.h"
 
+#include "about_box/TfrmOrvellaHelp.h"
 #include "main_window/CheckBoxColour.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 namespace {
 
@@ -82,7 +86,10 @@ TEST_F(MainWindowTest, MenuCaptionsOrderAndShortcut) {
   EXPECT_EQ(Captions(form->Help1->actions()), (QStringList{"&About Orvella"}));
 
   int shortcuts = 0;
-  for (QAction* action : form->findChildren<QAction*>())
+  QList<QAction*> items;
+  for (QMenu* menu : form->MainMenu1->findChildren<QMenu*>())
+    items += menu->actions();
+  for (QAction* action : items)
     if (!action->shortcut().isEmpty()) {
       ++shortcuts;
       EXPECT_EQ(action, form->mmiSaveToDefaultFilename);
@@ -119,6 +126,24 @@ TEST_F(MainWindowTest, NarrowingKeepsTheRightPanelAt450) {
   QCoreApplication::processEvents();
   EXPECT_EQ(form->pnlTopRight->width() - form->edThreshold->x(), 450 - 369);
   EXPECT_EQ(form->sbBrightness->x() + form->sbBrightness->width(), form->pnlTopRight->width() - 97);
+}
+
+} // namespace
+
+namespace {
+
+// "&About Orvella" builds a box owned by the window, shows it and frees it when it closes.
+TEST_F(MainWindowTest, AboutBoxIsBuiltAndFreedEachTime) {
+  for (int i = 0; i < 2; ++i) {
+    QTimer::singleShot(0, form.get(), [this] {
+      QWidget* box = QApplication::activeModalWidget();
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->windowTitle(), "About Orvella");
+      box->close();
+    });
+    form->About1->trigger();
+    EXPECT_TRUE(form->findChildren<TfrmOrvellaHelp*>().isEmpty()) << "the box was not freed";
+  }
 }
 
 } // namespace

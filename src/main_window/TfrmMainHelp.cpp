@@ -1,0 +1,18 @@
+// The Help menu.
+#include "about_box/TfrmOrvellaHelp.h"
+#include "main_window/TfrmMain.h"
+
+void TfrmMain::ConnectHelpHandlers() {
+  // Choosing the top-level "&Help" entry is its click: it only opens the menu.
+  connect(Help1, &QMenu::aboutToShow, this, &TfrmMain::Help1Click);
+  connect(About1, &QAction::triggered, this, &TfrmMain::About1Click);
+}
+
+void TfrmMain::Help1Click() {
+  // Nothing to do: the menu shows its one item.
+}
+
+void TfrmMain::About1Click() {
+  // A new box each time, freed when it closes.
+  ShowAboutBox(this);
+}

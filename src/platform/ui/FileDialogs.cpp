@@ -1,0 +1,31 @@
+#include "platform/ui/FileDialogs.h"
+
+namespace platform {
+namespace {
+
+FileDialogInterceptor& Interceptor() {
+  static FileDialogInterceptor interceptor;
+  return interceptor;
+}
+
+} // namespace
+
+FileDialogInterceptor SetFileDialogInterceptor(FileDialogInterceptor interceptor) {
+  FileDialogInterceptor previous = std::move(Interceptor());
+  Interceptor() = std::move(interceptor);
+  return previous;
+}
+
+std::optional<QString> RunFileDialog(QFileDialog& dialog) {
+  std::optional<QString> chosen;
+  if (Interceptor()) {
+    chosen = Interceptor()(dialog);
+  } else if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+    chosen = dialog.selectedFiles().constFirst();
+  }
+  if (chosen)
+    dialog.selectFile(*chosen);
+  return chosen;
+}
+
+} // namespace platform
