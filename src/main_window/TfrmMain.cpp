@@ -1,6 +1,7 @@
 #include "main_window/TfrmMain.h"
 
 #include "main_window/CheckBoxColour.h"
+#include "platform/DateTime.h"
 #include "platform/ui/GuardedCall.h"
 
 #include <QCloseEvent>
@@ -9,11 +10,6 @@
 #include <QShowEvent>
 
 namespace {
-
-// 10 August 2014 00:00 as a date-time number. It is fixed rather than read from a text with the
-// user's date settings, so that no locale makes the start fail; it only shifts the chart's X
-// values, and every label and saved line adds it back.
-constexpr double kBaseDateTime = 41861.0;
 
 // Distances from the right edge of the right-hand panel at its stored width of 450, which the
 // sliders and the value boxes keep when the panel is resized.
@@ -57,6 +53,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   ConnectSamplingHandlers();
   ConnectChartHandlers();
   ConnectHelpHandlers();
+  ConnectDataHandlers();
 
   // The camera starts by itself once the window is built; frames pass unanalysed until the
   // analysis box is ticked. A camera that is there but cannot start ends the start-up.
@@ -64,7 +61,10 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   VLDSCapture1.Start();
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain() {
+  // The frame handler uses the window's fields: no frame may be in hand once they go.
+  VLDSCapture1.Stop();
+}
 
 void TfrmMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
@@ -83,7 +83,10 @@ void TfrmMain::FormShow() {
   SLScope1->SetHoldOnZoom(false);
   SLScope1->SetYAutoScalingMaxHistory(0);
   SLScope1->SetYAutoScalingSpaceBelow(0);
-  fBaseValue = kBaseDateTime;
+  // Fixed rather than read from a text with the user's date settings, so that no locale makes
+  // the start fail; it only shifts the chart's X values, and every label and saved line adds it
+  // back.
+  fBaseValue = platform::kBaseDateTime;
 }
 
 void TfrmMain::btnResetClick() {

@@ -56,6 +56,14 @@ public:
   QString SLScope1XAxisCustomLabel(double SampleValue);
   void mmiSaveAsJPGClick();
 
+  // Data files.
+  void SaveDataToFile(const QString& FileName);
+  void SaveDataToDefaultFile();
+  void mmiSaveAsClick();
+  void mmiSaveToDefaultFilenameClick();
+  void timerBackupTimer();
+  void mniOpenFile1Click();
+
   // The Help menu.
   void Help1Click();
   void About1Click();
@@ -68,7 +76,8 @@ public:
   video::CaptureSource VLDSCapture1;
   platform::Timer* timerSample = nullptr;
   platform::Timer* timerBackup = nullptr;
-  QFileDialog* SaveDialog1 = nullptr;
+  QFileDialog* OpenDialog1 = nullptr; // shared by "&Open..." and "Save Data As..."
+  QFileDialog* SaveDialog1 = nullptr; // "Save chart as JPG..." only
 
   // State shared with the capture worker: each field is read and written whole, by itself, and
   // no order between them is relied on.
@@ -81,7 +90,7 @@ public:
   double fBaseValue = 0.0;
 
   // The user's date, time and number settings, read once at start.
-  const platform::FormatSettings fFormatSettings = platform::FormatSettings::FromLocale();
+  platform::FormatSettings fFormatSettings = platform::FormatSettings::FromLocale();
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -95,6 +104,8 @@ private:
   void ConnectSamplingHandlers();
   void ConnectChartHandlers();
   void ConnectHelpHandlers();
+  void ConnectDataHandlers();
+  void SetUpOpenDialog();
 
   bool shown_ = false;
 };

@@ -3,6 +3,8 @@
 namespace platform {
 namespace {
 
+constexpr const char* kChosenProperty = "lastChosenFile";
+
 FileDialogInterceptor& Interceptor() {
   static FileDialogInterceptor interceptor;
   return interceptor;
@@ -23,9 +25,15 @@ std::optional<QString> RunFileDialog(QFileDialog& dialog) {
   } else if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
     chosen = dialog.selectedFiles().constFirst();
   }
-  if (chosen)
+  if (chosen) {
+    dialog.setProperty(kChosenProperty, *chosen);
     dialog.selectFile(*chosen);
+  }
   return chosen;
+}
+
+QString LastChosenFile(const QFileDialog& dialog) {
+  return dialog.property(kChosenProperty).toString();
 }
 
 } // namespace platform

@@ -17,4 +17,7 @@ FileDialogInterceptor SetFileDialogInterceptor(FileDialogInterceptor interceptor
 // offers that file again at its next showing.
 std::optional<QString> RunFileDialog(QFileDialog& dialog);
 
+// The file last chosen in the dialog, "" before the first choice.
+QString LastChosenFile(const QFileDialog& dialog);
+
 } // namespace platform
