@@ -89,19 +89,6 @@ std::uint8_t* ImageBuffer::MutableData() {
   return store_->Data();
 }
 
-std::uint8_t* ImageBuffer::DetachForOverwrite(ImageBuffer& previous) {
-  previous = ImageBuffer();
-  if (store_ == nullptr)
-    return nullptr;
-  if (store_->IsShared()) {
-    // Hand the shared store to `previous` as it is, hold and all, and take a fresh one.
-    previous.store_ = std::exchange(store_, PixelStore::Acquire(PlaneBytes(width_, height_)));
-    previous.width_ = width_;
-    previous.height_ = height_;
-  }
-  return store_->Data();
-}
-
 void ImageBuffer::Reset(std::uint32_t width, std::uint32_t height) {
   const std::size_t bytes = PlaneBytes(width, height);
   if (store_ != nullptr && (bytes == 0 || store_->IsShared() || store_->Capacity() < bytes)) {

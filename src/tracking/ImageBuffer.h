@@ -61,13 +61,6 @@ public:
   std::uint8_t* MutableData();
   std::uint8_t* MutableRow(std::uint32_t y) { return MutableData() + y * Stride(); }
 
-  // For a writer that replaces every pixel: gives this buffer pixels of its own without copying
-  // the shared ones, and returns them. The pixels it held before are left in `previous` (which
-  // then keeps them alive, unchanged) for the writer to read. When they were not shared nothing
-  // moves: `previous` becomes empty and the writer reads each pixel from the returned pixels
-  // before writing it.
-  std::uint8_t* DetachForOverwrite(ImageBuffer& previous);
-
   // Makes this a width x height frame with pixels of its own whose contents are unspecified.
   // Keeps its store when it holds it alone and it is large enough, else takes one from the pool.
   void Reset(std::uint32_t width, std::uint32_t height);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace tracking {
 
@@ -17,6 +18,42 @@ constexpr std::uint8_t DashLevel(std::uint32_t i) {
   return i % 10 < 5 ? kWhiteLevel : kBlackLevel;
 }
 
+struct RowTotals {
+  std::uint64_t count = 0;   // spot pixels in the row
+  std::uint64_t columns = 0; // sum of their columns
+};
+
+// Up to this width a row's column sum, at most width * (width - 1) / 2, fits in 32 bits.
+constexpr std::uint32_t kNarrowRow = 65536;
+
+// Cuts one row: spot pixels to white, the rest to black, and totals the spot pixels. For rows of
+// ordinary width the main loop keeps 32-bit totals over a multiple of 16 pixels, which the
+// compiler turns into SIMD code; the remainder, and very wide rows, take the 64-bit loop.
+RowTotals CutRow(const std::uint8_t* __restrict in, std::uint8_t* __restrict out,
+                 std::uint32_t width, int cut) {
+  std::size_t x = 0;
+  RowTotals totals;
+  if (width <= kNarrowRow) {
+    std::uint32_t count = 0;
+    std::uint32_t columns = 0;
+    const std::size_t blocks = width & ~std::size_t{15};
+    for (; x < blocks; ++x) {
+      const std::uint32_t spot = in[x] > cut ? 0xFFFFFFFFu : 0u;
+      out[x] = static_cast<std::uint8_t>(spot); // 255 for spot, 0 otherwise
+      count += spot & 1u;
+      columns += spot & static_cast<std::uint32_t>(x);
+    }
+    totals = {count, columns};
+  }
+  for (; x < width; ++x) {
+    const bool spot = in[x] > cut;
+    out[x] = spot ? kWhiteLevel : kBlackLevel;
+    totals.count += spot ? 1 : 0;
+    totals.columns += spot ? x : 0;
+  }
+  return totals;
+}
+
 } // namespace
 
 std::optional<SpotCentre> FindSpot(ImageBuffer& out, std::int32_t threshold) {
@@ -25,12 +62,12 @@ std::optional<SpotCentre> FindSpot(ImageBuffer& out, std::int32_t threshold) {
   const std::uint32_t width = out.Width();
   const std::uint32_t height = out.Height();
 
-  // Every pixel is overwritten, so a shared frame is not copied first: its pixels are read from
-  // `source` while ours are written. Unshared, source and target are the same pixels and each one
-  // is read before it is written.
-  ImageBuffer previous;
-  std::uint8_t* target = out.DetachForOverwrite(previous);
-  const std::uint8_t* source = previous.IsEmpty() ? target : previous.ConstData();
+  // Every pixel is overwritten, so the old pixels are not copied: they stay with `source` (and
+  // with whoever shares them, unchanged) while `out` gets fresh pixels of its own from the pool.
+  // Two distinct planes also let the row loop run as SIMD code.
+  const ImageBuffer source = std::move(out);
+  out.Reset(width, height);
+  std::uint8_t* target = out.MutableData();
   const std::size_t stride = out.Stride();
 
   // Gray levels are 0..255, so clamping the threshold to -1..255 keeps every comparison as it
@@ -42,19 +79,10 @@ std::optional<SpotCentre> FindSpot(ImageBuffer& out, std::int32_t threshold) {
   std::uint64_t columnSum = 0;
   std::uint64_t rowSum = 0;
   for (std::uint32_t y = 0; y < height; ++y) {
-    const std::uint8_t* in = source + y * stride;
-    std::uint8_t* outRow = target + y * stride;
-    std::uint64_t rowCount = 0;
-    std::uint64_t rowColumns = 0;
-    for (std::uint32_t x = 0; x < width; ++x) {
-      const std::uint32_t spot = in[x] > cut ? 1u : 0u;
-      outRow[x] = static_cast<std::uint8_t>(0u - spot); // 255 for spot, 0 otherwise
-      rowCount += spot;
-      rowColumns += spot * x;
-    }
-    count += rowCount;
-    columnSum += rowColumns;
-    rowSum += rowCount * y;
+    const RowTotals row = CutRow(source.ConstRow(y), target + y * stride, width, cut);
+    count += row.count;
+    columnSum += row.columns;
+    rowSum += row.count * y;
   }
   if (count == 0)
     return std::nullopt;

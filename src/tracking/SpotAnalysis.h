@@ -18,8 +18,8 @@ struct SpotCentre {
 // not spot) to white and every other pixel to black, each pixel written once, and returns the
 // spot pixels' mean column and mean row, or nothing when no pixel passed (the frame is then all
 // black). The caller reads the threshold once per frame, so every pixel is judged by the same
-// value. Sums are 64-bit, so frames of any size give the exact mean. Pixels shared with another
-// buffer are left unchanged: `out` gets its own.
+// value. Sums are 64-bit, so frames of any size give the exact mean. `out` is given fresh pixels
+// of its own (the old ones are read, not copied), so whoever shares its old pixels sees no change.
 std::optional<SpotCentre> FindSpot(ImageBuffer& out, std::int32_t threshold);
 
 // Nearest integer, ties to even (10.5 -> 10, 11.5 -> 12), whatever the floating-point rounding

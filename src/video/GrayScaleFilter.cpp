@@ -5,23 +5,28 @@
 #include <cstring>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace video {
 
 namespace {
 
-// 0.299 R + 0.587 G + 0.114 B in 8.24 fixed point. The weights are the exact ones rounded to
-// 2^-24, so the sum is within 2.3e-5 of the exact value, whose fraction is a multiple of 0.001;
-// adding 0.5005 instead of 0.5 before the shift therefore rounds every input as the exact value
-// rounded to nearest with halves up (checked over all 2^24 colours in the tests). The largest
-// sum, 255 * (2^24 + 2) + 0.5005 * 2^24, still fits in 32 bits, which keeps the loop
-// vectorisable.
-constexpr std::uint32_t kRed = 5016388;      // 0.299 * 2^24
-constexpr std::uint32_t kGreen = 9848227;    // 0.587 * 2^24
-constexpr std::uint32_t kBlue = 1912603;     // 0.114 * 2^24
-constexpr std::uint32_t kRounding = 8397005; // 0.5005 * 2^24
+// 0.299 R + 0.587 G + 0.114 B rounded to nearest, halves up, in integers:
+// level = floor((299 R + 587 G + 114 B + 500) / 1000), exact for every colour. The division is
+// done as floor(floor(n / 8) / 125) (nested floor division), and m / 125 for m < 2^15 as
+// (m * 33555) >> 22, exact over that range (checked over all 2^24 colours in the tests). The
+// SIMD path below uses the same steps, so both give the same level.
+constexpr std::uint32_t kRedWeight = 299;
+constexpr std::uint32_t kGreenWeight = 587;
+constexpr std::uint32_t kBlueWeight = 114;
+constexpr std::uint32_t kBy125 = 33555; // ceil(2^22 / 125)
 
 inline std::uint8_t Luma(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
-  return static_cast<std::uint8_t>((kRed * red + kGreen * green + kBlue * blue + kRounding) >> 24);
+  const std::uint32_t eighths =
+      (kRedWeight * red + kGreenWeight * green + kBlueWeight * blue + 500) >> 3;
+  return static_cast<std::uint8_t>((eighths * kBy125) >> 22);
 }
 
 // Video-range luma (16 black, 235 white) to gray 0..255, rounded to nearest, codes outside the
@@ -38,12 +43,63 @@ constexpr std::array<std::uint8_t, 256> MakeVideoRangeTable() {
 }
 constexpr std::array<std::uint8_t, 256> kVideoRange = MakeVideoRangeTable();
 
-// Colour rows with `bytes` per pixel and red, green, blue at the given offsets.
+// Colour rows with `bytes` per pixel and red, green, blue at the given byte offsets.
 template <int bytes, int red, int green, int blue>
 void ConvertColourRow(const std::uint8_t* in, std::uint8_t* out, std::uint32_t width) {
   for (std::uint32_t x = 0; x < width; ++x, in += bytes)
     out[x] = Luma(in[red], in[green], in[blue]);
 }
+
+#if defined(__SSE2__)
+// Four-byte pixels, 16 at a time with SSE2 (part of every x86-64 processor). Neither a library we
+// use nor the compiler at our optimisation level gives an exact BT.601 conversion this fast: the
+// plain loop stays scalar, and auto-vectorised 32-bit products are slower still on SSE2. Here
+// pmaddwd forms the weighted sums exactly, and the division by 1000 runs on 16-bit lanes.
+template <int red, int green, int blue>
+void ConvertWordRow(const std::uint8_t* in, std::uint8_t* out, std::uint32_t width) {
+  static_assert(red + green + blue == 3, "three of the four bytes are colour");
+  std::int16_t weights[4] = {0, 0, 0, 0};
+  weights[red] = kRedWeight;
+  weights[green] = kGreenWeight;
+  weights[blue] = kBlueWeight;
+  const __m128i weight = _mm_setr_epi16(weights[0], weights[1], weights[2], weights[3], weights[0],
+                                        weights[1], weights[2], weights[3]);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i half = _mm_set1_epi32(500);
+  const __m128i by125 = _mm_set1_epi16(static_cast<std::int16_t>(kBy125));
+
+  // Four pixels to their four sums n = 299 R + 587 G + 114 B + 500 (32-bit lanes), then n / 8.
+  auto eighths = [&](const std::uint8_t* pixels) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+    const __m128i low = _mm_madd_epi16(_mm_unpacklo_epi8(bytes, zero), weight);
+    const __m128i high = _mm_madd_epi16(_mm_unpackhi_epi8(bytes, zero), weight);
+    // Each pixel gave two partial sums in adjacent lanes: add the even lanes to the odd ones.
+    const __m128 lowF = _mm_castsi128_ps(low);
+    const __m128 highF = _mm_castsi128_ps(high);
+    const __m128i even = _mm_castps_si128(_mm_shuffle_ps(lowF, highF, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m128i odd = _mm_castps_si128(_mm_shuffle_ps(lowF, highF, _MM_SHUFFLE(3, 1, 3, 1)));
+    return _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(even, odd), half), 3);
+  };
+  // Eight eighths (each below 2^15) to eight levels in 16-bit lanes: (m * 33555) >> 22.
+  auto levels = [&](__m128i first, __m128i second) {
+    const __m128i m = _mm_packs_epi32(first, second);
+    return _mm_srli_epi16(_mm_mulhi_epu16(m, by125), 6);
+  };
+
+  std::uint32_t x = 0;
+  for (; x + 16 <= width; x += 16, in += 64) {
+    const __m128i a = levels(eighths(in), eighths(in + 16));
+    const __m128i b = levels(eighths(in + 32), eighths(in + 48));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(a, b));
+  }
+  ConvertColourRow<4, red, green, blue>(in, out + x, width - x);
+}
+#else
+template <int red, int green, int blue>
+void ConvertWordRow(const std::uint8_t* in, std::uint8_t* out, std::uint32_t width) {
+  ConvertColourRow<4, red, green, blue>(in, out, width);
+}
+#endif
 
 void CopyLumaRow(const std::uint8_t* in, std::uint8_t* out, std::uint32_t width, std::size_t step,
                  bool videoRange) {
@@ -102,10 +158,10 @@ void GrayScaleFilter::Process(const RawFrame& frame, tracking::ImageBuffer& out)
     std::uint8_t* row = target + y * out.Stride();
     switch (frame.format) {
     case PixelFormat::BGRx:
-      ConvertColourRow<4, 2, 1, 0>(in, row, width);
+      ConvertWordRow<2, 1, 0>(in, row, width);
       break;
     case PixelFormat::RGBx:
-      ConvertColourRow<4, 0, 1, 2>(in, row, width);
+      ConvertWordRow<0, 1, 2>(in, row, width);
       break;
     case PixelFormat::RGB:
       ConvertColourRow<3, 0, 1, 2>(in, row, width);

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -25,26 +31,6 @@ TEST(ImageBufferTest, CopiesShareUntilTheFirstWrite) {
   ImageBuffer third = out;
   third.MutableRow(0)[0] = 1;
   EXPECT_EQ(out.GetGray(0, 0), 7);
-}
-
-// A writer that replaces every pixel must still be able to read the old pixels, and the other
-// holder must keep them unchanged.
-TEST(ImageBufferTest, DetachForOverwriteLeavesSharedPixelsToTheReader) {
-  ImageBuffer in(3, 2, 40);
-  ImageBuffer out = in;
-  ImageBuffer previous;
-  std::uint8_t* target = out.DetachForOverwrite(previous);
-
-  ASSERT_TRUE(previous.SharesPixelsWith(in));
-  target[0] = 0;
-  EXPECT_EQ(previous.GetGray(0, 0), 40);
-  EXPECT_EQ(in.GetGray(0, 0), 40);
-
-  // Unshared pixels are written in place and nothing is handed over.
-  ImageBuffer alone(3, 2, 40);
-  const std::uint8_t* before = alone.ConstData();
-  EXPECT_EQ(alone.DetachForOverwrite(previous), before);
-  EXPECT_TRUE(previous.IsEmpty());
 }
 
 // Pixels outside the frame and colours a gray frame cannot hold must be refused, not written.
@@ -84,6 +70,45 @@ TEST(ImageBufferTest, ResetReusesPixelsAndTheLastHolderGivesThemBack) {
   ImageBuffer next;
   next.Reset(997, 13);
   EXPECT_EQ(next.ConstData(), pixels);
+}
+
+// The pane lets go of frames on its own thread while the worker fills the next ones: a store
+// handed back to the pool while still held, or reused before the last reader is done, shows up
+// as a frame whose pixels changed under its reader.
+TEST(ImageBufferTest, FramesLetGoOnAnotherThreadStayIntact) {
+  constexpr int kFrames = 3000;
+  std::mutex mutex;
+  std::condition_variable ready;
+  std::deque<ImageBuffer> queue;
+  int damaged = 0;
+
+  std::thread pane([&] {
+    for (int n = 0; n < kFrames; ++n) {
+      ImageBuffer frame;
+      {
+        std::unique_lock lock(mutex);
+        ready.wait(lock, [&] { return !queue.empty(); });
+        frame = std::move(queue.front());
+        queue.pop_front();
+      }
+      const auto level = static_cast<std::uint8_t>(n);
+      for (std::uint32_t i = 0; i < frame.Width() * frame.Height(); ++i)
+        damaged += frame.ConstData()[i] != level ? 1 : 0;
+    }
+  });
+
+  ImageBuffer worker;
+  for (int n = 0; n < kFrames; ++n) {
+    worker.Reset(64, 48);
+    std::memset(worker.MutableData(), static_cast<std::uint8_t>(n), 64 * 48);
+    {
+      std::lock_guard lock(mutex);
+      queue.push_back(worker); // shared: the next Reset must not write into it
+    }
+    ready.notify_one();
+  }
+  pane.join();
+  EXPECT_EQ(damaged, 0);
 }
 
 } // namespace

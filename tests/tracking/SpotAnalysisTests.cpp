@@ -33,6 +33,10 @@ struct ThresholdCase {
   std::optional<tracking::SpotCentre> centre;
 };
 
+void PrintTo(const ThresholdCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ThresholdTest : public testing::TestWithParam<ThresholdCase> {};
 
 // A pixel judged by the wrong comparison (>= instead of >, unsigned instead of signed) or a
@@ -104,6 +108,10 @@ struct CrossHairCase {
   std::uint32_t column; // where the vertical line must run
   std::uint32_t row;    // where the horizontal line must run
 };
+
+void PrintTo(const CrossHairCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CrossHairTest : public testing::TestWithParam<CrossHairCase> {};
 
@@ -190,6 +198,33 @@ TEST(SpotAnalysisTest, TheIncomingFrameNeverChanges) {
   EXPECT_EQ(out.GetGray(0, 2), 255);
   EXPECT_EQ(out.GetGray(3, 4), 255) << "spot pixel";
   EXPECT_EQ(out.GetGray(4, 4), 0);
+}
+
+// Rows are cut in blocks of 16 with a remainder: a pixel lost or counted twice at the seam, or a
+// wrong column in either part, moves the centre or leaves a wrong pixel.
+TEST(SpotAnalysisTest, BlocksAndRemainderAgreeWithPixelByPixel) {
+  ImageBuffer frame(37, 4);
+  for (std::uint32_t y = 0; y < 4; ++y)
+    for (std::uint32_t x = 0; x < 37; ++x)
+      frame.MutableRow(y)[x] = static_cast<std::uint8_t>((x * 41 + y * 97) % 256);
+  const ImageBuffer original = frame;
+  double count = 0, columns = 0, rows = 0;
+  for (std::uint32_t y = 0; y < 4; ++y)
+    for (std::uint32_t x = 0; x < 37; ++x)
+      if (original.GetGray(x, y) > 140) {
+        ++count;
+        columns += x;
+        rows += y;
+      }
+
+  const auto centre = tracking::FindSpot(frame, 140);
+
+  ASSERT_TRUE(centre);
+  EXPECT_DOUBLE_EQ(centre->x, columns / count);
+  EXPECT_DOUBLE_EQ(centre->y, rows / count);
+  for (std::uint32_t y = 0; y < 4; ++y)
+    for (std::uint32_t x = 0; x < 37; ++x)
+      EXPECT_EQ(frame.GetGray(x, y), original.GetGray(x, y) > 140 ? 255 : 0) << x << "," << y;
 }
 
 // 32-bit sums wrap on a large, nearly white frame and move the centre.

@@ -46,14 +46,18 @@ TEST(BrightnessFilterTest, ShiftsAndHoldsEveryLevel) {
   };
   video::BrightnessFilter filter;
   for (const LevelCase& c : cases) {
-    ImageBuffer frame(static_cast<std::uint32_t>(c.levels.size()), 1);
-    for (std::size_t i = 0; i < c.levels.size(); ++i)
-      frame.MutableData()[i] = c.levels[i].first;
+    // Long enough rows that both the 32-byte blocks and the remainder see every level.
+    const auto width = static_cast<std::uint32_t>(c.levels.size() * 11);
+    ImageBuffer frame(width, 2);
+    for (std::uint32_t y = 0; y < 2; ++y)
+      for (std::uint32_t x = 0; x < width; ++x)
+        frame.MutableRow(y)[x] = c.levels[x % c.levels.size()].first;
     filter.SetBrightness(BrightnessAt(c.position));
     filter.Process(frame);
-    for (std::size_t i = 0; i < c.levels.size(); ++i)
-      EXPECT_EQ(frame.GetGray(static_cast<std::uint32_t>(i), 0), c.levels[i].second)
-          << "position " << c.position << ", level " << int(c.levels[i].first);
+    for (std::uint32_t y = 0; y < 2; ++y)
+      for (std::uint32_t x = 0; x < width; ++x)
+        EXPECT_EQ(frame.GetGray(x, y), c.levels[x % c.levels.size()].second)
+            << "position " << c.position << ", pixel " << x << "," << y;
   }
 }
 
@@ -120,30 +124,37 @@ TEST(GrayScaleFilterTest, Bt601WeightsForEveryColour) {
 struct FormatCase {
   std::string name;
   PixelFormat format;
-  std::vector<std::uint8_t> row; // one row of three pixels: pure red, green, blue
+  std::vector<std::uint8_t> row; // three pixels: pure red, green, blue
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ChannelOrderTest : public testing::TestWithParam<FormatCase> {};
 
 // Reading the channels in the wrong order swaps the red and blue weights.
 TEST_P(ChannelOrderTest, PureColoursGetTheirWeights) {
   const FormatCase& c = GetParam();
-  std::vector<std::uint8_t> pixels = c.row;
+  // Seven times red, green, blue: 21 pixels, one block of 16 and a remainder of 5.
+  std::vector<std::uint8_t> pixels;
+  for (int i = 0; i < 7; ++i)
+    pixels.insert(pixels.end(), c.row.begin(), c.row.end());
   pixels.resize(pixels.size() + 5, 0xEE); // padding at the end of the row is not read
   pixels.insert(pixels.end(), pixels.begin(), pixels.end());
   RawFrame frame;
   frame.format = c.format;
-  frame.width = 3;
+  frame.width = 21;
   frame.height = 2;
   frame.planes[0] = pixels.data();
   frame.strides[0] = static_cast<std::ptrdiff_t>(pixels.size() / 2);
   ImageBuffer gray;
   video::GrayScaleFilter().Process(frame, gray);
-  for (std::uint32_t y = 0; y < 2; ++y) {
-    EXPECT_EQ(gray.GetGray(0, y), 76);  // 0.299 * 255 = 76.2
-    EXPECT_EQ(gray.GetGray(1, y), 150); // 0.587 * 255 = 149.7
-    EXPECT_EQ(gray.GetGray(2, y), 29);  // 0.114 * 255 = 29.1
-  }
+  // 0.299 * 255 = 76.2, 0.587 * 255 = 149.7, 0.114 * 255 = 29.1
+  const std::uint16_t expected[3] = {76, 150, 29};
+  for (std::uint32_t y = 0; y < 2; ++y)
+    for (std::uint32_t x = 0; x < 21; ++x)
+      EXPECT_EQ(gray.GetGray(x, y), expected[x % 3]) << x << "," << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(
