@@ -4,7 +4,7 @@
 # What the program needs to build and run.
 ORVELLA_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libqcustomplot-dev
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base
-  gstreamer1.0-plugins-good fonts-dejavu-core)
+  gstreamer1.0-plugins-good fonts-dejavu-core fonts-liberation2)
 # What the tests need besides: GoogleTest, Google Benchmark, and a real X server with a tool that
 # drives its windows for the end-to-end test.
 ORVELLA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool)

@@ -1,4 +1,5 @@
 #include "about_box/TfrmOrvellaHelp.h"
+#include "platform/ui/FontFallback.h"
 
 #include "about_box/CentreOnOwner.h"
 #include "about_box/LinkOpener.h"
@@ -50,6 +51,7 @@ TfrmOrvellaHelp::TfrmOrvellaHelp(QWidget* owner)
     label->setFont(TahomaFont(13));
   MakeLink(ui->lblContactLink);
   MakeLink(ui->lblDownloadLink);
+  platform::UseAvailableFonts(this);
 
   ui->lblContactLink->setToolTip(about_box::ContactLinkHint());
   ui->lblDownloadLink->setToolTip(about_box::DownloadLinkHint());

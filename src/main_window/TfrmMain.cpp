@@ -2,6 +2,7 @@
 
 #include "main_window/CheckBoxColour.h"
 #include "platform/DateTime.h"
+#include "platform/ui/FontFallback.h"
 #include "platform/ui/GuardedCall.h"
 
 #include <QCloseEvent>
@@ -35,6 +36,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   Splitter2->setCollapsible(1, false);
   Splitter2->setSizes({384, 450});
   pnlTopRight->installEventFilter(this);
+  platform::UseAvailableFonts(this);
   FitTextsToFont();
 
   SetCheckBoxColour(cbCollectData, kColourRed);

@@ -2,6 +2,7 @@
 #include "FakeLinkOpener.h"
 #include "about_box/LogoPicture.h"
 #include "common/test_support.h"
+#include "platform/ui/FontFallback.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -102,7 +103,7 @@ TEST_F(AboutBoxTest, ControlsCarryTheirTextsHintsPlacesAndFonts) {
     EXPECT_EQ(TextOf(control), QString::fromLatin1(c.text));
     EXPECT_EQ(control->toolTip(), QString::fromLatin1(c.hint));
     if (c.pixelSize > 0) {
-      EXPECT_EQ(control->font().family(), QStringLiteral("Tahoma"));
+      EXPECT_EQ(control->font().family(), platform::AvailableFamily(QStringLiteral("Tahoma")));
       EXPECT_EQ(control->font().pixelSize(), c.pixelSize);
     }
     EXPECT_EQ(control->font().underline(), c.link);
@@ -133,7 +134,7 @@ TEST_F(AboutBoxTest, IsAFixedToolWindowWithOnlyACloseBox) {
                & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
                   | Qt::WindowContextHelpButtonHint));
   EXPECT_TRUE(box_->toolTip().isEmpty());
-  EXPECT_EQ(box_->font().family(), QStringLiteral("Tahoma"));
+  EXPECT_EQ(box_->font().family(), platform::AvailableFamily(QStringLiteral("Tahoma")));
   EXPECT_EQ(box_->font().pixelSize(), 11);
   // Not the default button as built; it only acts as one while it has the focus.
   EXPECT_FALSE(Control<QPushButton>("Button1")->isDefault());
