@@ -27,3 +27,21 @@ TEST(ProgramExit, ExecutableUnderXvfbExitsZeroWhenClosed) {
 }
 
 } // namespace
+
+namespace {
+
+// A camera that is there but cannot start ends the start-up: an "Application Error" box, no
+// main window, exit code 1.
+TEST(ProgramExit, CameraThatCannotStartEndsStartUpWithOne) {
+  QProcess process;
+  process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("ORVELLA_CAMERA", "videotestsrc ! video/x-raw,format=NOSUCHFORMAT");
+  process.setProcessEnvironment(env);
+  process.start(QStringLiteral(ORVELLA_TEST_DIR "/run_and_close.sh"),
+                {ORVELLA_BINARY, QStringLiteral("Application Error")});
+  ASSERT_TRUE(process.waitForFinished(60000));
+  EXPECT_EQ(process.exitCode(), 1) << "125: no error box appeared";
+}
+
+} // namespace
