@@ -1,14 +1,13 @@
 #include "samples/IniFile.h"
 
 #include "platform/AppError.h"
+#include "platform/TextCodec.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QString>
 
-#include <cerrno>
-#include <iconv.h>
 #include <langinfo.h>
 #include <string_view>
 #include <vector>
@@ -24,96 +23,24 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LEMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BEMark = "\xFE\xFF";
 
-bool IsUtf8Name(const std::string& codeset) {
-  return QString::fromStdString(codeset).compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0
-         || QString::fromStdString(codeset).compare(QLatin1String("UTF8"), Qt::CaseInsensitive)
-                == 0;
-}
-
-// iconv converts between the locale's codeset and UTF-8 (Qt 6 takes every Unix system to be
-// UTF-8 and has no other codecs without ICU). One descriptor per conversion; closed on scope exit.
-class Iconv {
-public:
-  Iconv(const std::string& to, const std::string& from)
-      : cd_(iconv_open(to.c_str(), from.c_str())) {}
-  ~Iconv() {
-    if (ok())
-      iconv_close(cd_);
-  }
-  Iconv(const Iconv&) = delete;
-  Iconv& operator=(const Iconv&) = delete;
-  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-  // Converts in, calling onBad(in, remaining) for a sequence that the target can't take or the
-  // source doesn't form; onBad appends its stand-in and returns how many bytes to skip.
-  template <typename OnBad> std::string Convert(std::string_view in, OnBad onBad) {
-    std::string out;
-    char buffer[256];
-    char* src = const_cast<char*>(in.data());
-    size_t left = in.size();
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    while (true) {
-      char* dst = buffer;
-      size_t room = sizeof buffer;
-      const size_t rc = left == 0 ? iconv(cd_, nullptr, nullptr, &dst, &room)
-                                  : iconv(cd_, &src, &left, &dst, &room);
-      out.append(buffer, dst - buffer);
-      if (rc != static_cast<size_t>(-1)) {
-        if (left == 0)
-          break;
-        continue;
-      }
-      if (errno == E2BIG)
-        continue;
-      // EILSEQ or EINVAL: a character that doesn't convert, or a sequence cut short.
-      const size_t skip = std::min(left, onBad(out, std::string_view(src, left)));
-      src += skip;
-      left -= skip;
-    }
-    return out;
-  }
-
-private:
-  iconv_t cd_;
-};
-
-size_t Utf8Length(unsigned char lead) {
-  if (lead >= 0xF0)
-    return 4;
-  if (lead >= 0xE0)
-    return 3;
-  if (lead >= 0xC0)
-    return 2;
-  return 1;
-}
-
 QString DecodeCodeset(std::string_view bytes, const std::string& codeset) {
-  if (IsUtf8Name(codeset))
+  if (platform::IsUtf8Codeset(codeset))
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  Iconv cd("UTF-8", codeset);
-  if (!cd.ok())
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  const std::string utf8 = cd.Convert(bytes, [](std::string& out, std::string_view) -> size_t {
-    out += "\xEF\xBF\xBD"; // U+FFFD: a byte that isn't text in the codeset matches no name
-    return 1;
-  });
-  return QString::fromStdString(utf8);
+  try {
+    return QString::fromStdString(platform::DecodeFileText(std::string(bytes), codeset));
+  } catch (const platform::AppError&) {
+    return QString(); // not text in the codeset: it matches no name
+  }
 }
 
-// A character that the codeset lacks becomes "?", as the Windows conversion to an ANSI code
-// page does by default.
+// A character that the codeset lacks becomes "?", as the Windows conversion to an ANSI code page
+// does by default. Under a UTF-8 codeset the text goes as it is: the mark that starts a new data
+// file has no place in the middle of this one, and a new settings file holds just its lines.
 std::string EncodeCodeset(const QString& text, const std::string& codeset) {
-  const QByteArray utf8 = text.toUtf8();
-  if (IsUtf8Name(codeset))
-    return utf8.toStdString();
-  Iconv cd(codeset, "UTF-8");
-  if (!cd.ok())
-    return utf8.toStdString();
-  return cd.Convert(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())),
-                    [](std::string& out, std::string_view rest) -> size_t {
-                      out += '?';
-                      return Utf8Length(static_cast<unsigned char>(rest.front()));
-                    });
+  const std::string utf8 = text.toStdString();
+  if (platform::IsUtf8Codeset(codeset))
+    return utf8;
+  return platform::EncodeFileText(utf8, codeset);
 }
 
 struct Line {
