@@ -14,6 +14,8 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace video::dialogs {
 
 ControlsDialog::ControlsDialog(CameraControls& controls, ControlClass shown, const QString& title,
