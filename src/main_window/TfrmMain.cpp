@@ -56,6 +56,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   ConnectChartHandlers();
   ConnectHelpHandlers();
   ConnectDataHandlers();
+  ConnectCameraHandlers();
 
   // The camera starts by itself once the window is built; frames pass unanalysed until the
   // analysis box is ticked. A camera that is there but cannot start ends the start-up.

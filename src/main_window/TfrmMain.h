@@ -13,6 +13,8 @@
 #include "video/CaptureSource.h"
 #include "video/GenericFilter.h"
 #include "video/GrayScaleFilter.h"
+#include "video/dialogs/CameraDialogs.h"
+#include "video/dialogs/CaptureSourceCamera.h"
 
 #include "ui_TfrmMain.h"
 
@@ -64,6 +66,15 @@ public:
   void timerBackupTimer();
   void mniOpenFile1Click();
 
+  // The camera commands.
+  void ChooseCamera1Click();
+  void AdjustCameraClick();
+  void mmiFormatClick();
+  void mmiSourceClick();
+  void mmiDisplayClick();
+  void mmiCaptureClick();
+  void mmiSettingsClick();
+
   // The Help menu.
   void Help1Click();
   void About1Click();
@@ -74,6 +85,9 @@ public:
   video::BrightnessFilter VLImageAdjust1;
   video::GenericFilter VLGenericFilter1;
   video::CaptureSource VLDSCapture1;
+  // The camera as its chooser and dialogs see it.
+  video::dialogs::CaptureSourceCamera fCameraAccess{VLDSCapture1};
+  video::dialogs::CameraDialogs fCameraDialogs{fCameraAccess};
   platform::Timer* timerSample = nullptr;
   platform::Timer* timerBackup = nullptr;
   QFileDialog* OpenDialog1 = nullptr; // shared by "&Open..." and "Save Data As..."
@@ -105,6 +119,7 @@ private:
   void ConnectChartHandlers();
   void ConnectHelpHandlers();
   void ConnectDataHandlers();
+  void ConnectCameraHandlers();
   void SetUpOpenDialog();
 
   bool shown_ = false;
