@@ -15,6 +15,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 namespace video {
@@ -44,11 +46,20 @@ struct CaptureSource::Pipeline {
   DeviceRef device;             // null for the ORVELLA_CAMERA source
   std::string devicePath;
   std::atomic<bool> firstFrame{false};
+  std::atomic<bool> ended{false}; // the stream has posted its end or an error
   FrameQueue* queue = nullptr;
+  // Called once, on the thread that posts the end or the error; must not block.
+  std::function<void()> onEnded;
+
+  mutable std::mutex errorMutex;
+  std::string firstError; // guarded by errorMutex
 
   ~Pipeline() {
     if (pipeline) {
-      gst_element_set_state(pipeline, GST_STATE_NULL);
+      gst_element_set_state(pipeline, GST_STATE_NULL); // joins the streaming threads
+      GstBus* bus = gst_element_get_bus(pipeline);
+      gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+      gst_object_unref(bus);
       gst_object_unref(pipeline);
     }
   }
@@ -63,24 +74,40 @@ struct CaptureSource::Pipeline {
     return GST_FLOW_OK;
   }
 
-  // The first error the pipeline posted, or "".
-  std::string PendingError() const {
-    GstBus* bus = gst_element_get_bus(pipeline);
-    std::string text;
-    if (GstMessage* message = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR)) {
+  // Every message, on the thread that posts it. Only the end of the stream and errors matter;
+  // all messages are dropped here, so nothing piles up on the bus over a run of days.
+  static GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
+    auto* self = static_cast<Pipeline*>(data);
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
       GError* error = nullptr;
       gst_message_parse_error(message, &error, nullptr);
-      text = ErrorText(error);
-      gst_message_unref(message);
+      std::string text = ErrorText(error);
+      std::lock_guard lock(self->errorMutex);
+      if (self->firstError.empty())
+        self->firstError = std::move(text);
     }
-    gst_object_unref(bus);
-    return text;
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR
+        || GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) {
+      if (!self->ended.exchange(true) && self->onEnded)
+        self->onEnded();
+    }
+    return GST_BUS_DROP;
+  }
+
+  // The first error the pipeline posted, or "".
+  std::string PendingError() const {
+    std::lock_guard lock(errorMutex);
+    return firstError;
   }
 
   GstPad* SourcePad() const { return gst_element_get_static_pad(source, "src"); }
 };
 
-CaptureSource::CaptureSource(QObject* parent) : QObject(parent) {}
+CaptureSource::CaptureSource(QObject* parent) : QObject(parent) {
+  reopenTimer_.setSingleShot(true);
+  reopenTimer_.setInterval(kReopenInterval);
+  connect(&reopenTimer_, &QTimer::timeout, this, &CaptureSource::Reopen);
+}
 
 CaptureSource::~CaptureSource() {
   Stop();
@@ -124,14 +151,18 @@ void CaptureSource::SetStages(FrameStages stages) {
 }
 
 bool CaptureSource::IsCapturing() const {
-  return pipeline_ != nullptr;
+  return capturing_;
 }
 
 void CaptureSource::Start() {
   if (IsCapturing())
     return;
   EnsureGstInitialised();
+  OpenStream(true);
+  capturing_ = pipeline_ != nullptr;
+}
 
+void CaptureSource::OpenStream(bool waitForFirstFrame) {
   auto p = std::make_unique<Pipeline>();
   p->queue = &queue_;
   const char* testSource = std::getenv("ORVELLA_CAMERA");
@@ -198,12 +229,25 @@ void CaptureSource::Start() {
     throw platform::AppError("Can't build capture pipeline. The camera offers no video format "
                              "that can be shown");
 
+  // The end of the stream is handled on this thread; a notice from a pipeline that has been
+  // replaced or stopped meanwhile finds another generation and is ignored.
+  const std::uint64_t generation = ++generation_;
+  p->onEnded = [this, generation] {
+    QMetaObject::invokeMethod(
+        this, [this, generation] { OnStreamEnded(generation); }, Qt::QueuedConnection);
+  };
+  GstBus* bus = gst_element_get_bus(p->pipeline);
+  gst_bus_set_sync_handler(bus, &Pipeline::OnBusMessage, p.get(), nullptr);
+  gst_object_unref(bus);
+
   worker_.Start(); // the queue opens before the first frame can arrive
   const auto failed = [&](const std::string& reason) {
     p.reset(); // stops the pipeline: no more frames are queued
-    worker_.Stop();
-    if (pane_)
-      pane_->DiscardPostedFrame();
+    if (!capturing_) {
+      worker_.Stop();
+      if (pane_)
+        pane_->DiscardPostedFrame();
+    }
     throw platform::AppError("Can't start capture. " + reason);
   };
   if (gst_element_set_state(p->pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
@@ -212,24 +256,47 @@ void CaptureSource::Start() {
   }
   // Formats are agreed and the device is opened on the streaming thread, after set_state has
   // returned; wait for the first frame or the first error so that a failure is still reported
-  // here.
+  // here. A stream that ends without an error counts as started: it is opened again later.
   const auto deadline = std::chrono::steady_clock::now() + kStartWait;
-  while (!p->firstFrame.load() && std::chrono::steady_clock::now() < deadline) {
-    if (std::string reason = p->PendingError(); !reason.empty())
-      failed(reason);
+  while (waitForFirstFrame && !p->firstFrame.load() && !p->ended.load()
+         && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  // From here on nothing reads the bus, and a pipeline that runs for days must not collect
-  // messages: let it drop them. A camera that fails later simply delivers no more frames.
-  GstBus* bus = gst_element_get_bus(p->pipeline);
-  gst_bus_set_flushing(bus, TRUE);
-  gst_object_unref(bus);
+  if (waitForFirstFrame && !p->firstFrame.load()) {
+    if (std::string reason = p->PendingError(); !reason.empty())
+      failed(reason);
+  }
   pipeline_ = std::move(p);
 }
 
+void CaptureSource::OnStreamEnded(std::uint64_t generation) {
+  if (!capturing_ || !pipeline_ || generation != generation_)
+    return;
+  // Closed here rather than on the streaming thread, which must not stop its own pipeline. The
+  // worker goes on and finishes the frames that came before the end.
+  pipeline_.reset();
+  reopenTimer_.start();
+}
+
+void CaptureSource::Reopen() {
+  if (!capturing_ || pipeline_)
+    return;
+  try {
+    OpenStream(false); // no wait here: the window stays responsive while the camera is away
+  } catch (const std::exception&) {
+    // Not there yet, or not free: the next attempt comes after the interval.
+  }
+  if (pipeline_)
+    ++reopened_;
+  else
+    reopenTimer_.start();
+}
+
 void CaptureSource::Stop() {
+  reopenTimer_.stop();
   if (!IsCapturing())
     return;
+  capturing_ = false;
   queue_.Close();    // drop what waits, refuse what comes
   pipeline_.reset(); // the streaming thread has stopped when this returns
   worker_.Stop();    // the frame in hand finishes; no stage runs after this

@@ -16,6 +16,9 @@
 #include "video/FrameQueue.h"
 
 #include <QObject>
+#include <QTimer>
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,10 +78,17 @@ public:
   // error. A device that exists but cannot be started throws platform::AppError naming the step
   // that failed ("Can't start capture" and GStreamer's reason); the capture then stays stopped.
   // If capturing: nothing.
+  //
+  // Once started, the capture outlives its stream: when the stream ends or fails (the camera is
+  // unplugged or taken by another program, the source posts an error or its end), nothing is
+  // shown; the source closes it and opens the same device again every kReopenInterval until a
+  // stream runs. It stays capturing meanwhile; the frame handler simply gets no frames.
   void Start();
   // Stops the pipeline, drops the queued frames and waits for the frame in hand: once Stop
-  // returns, no frame reaches the chain until the next Start. Not capturing: nothing.
+  // returns, no frame reaches the chain until the next Start. Cancels a pending reopening. Not
+  // capturing: nothing.
   void Stop();
+  // Between a Start and a Stop, also while waiting to reopen a stream that ended.
   bool IsCapturing() const;
 
   // The V4L2 node of the device now open; "" when none is open or for the test source.
@@ -94,9 +104,21 @@ public:
   // The queue between the camera and the worker (drop count for tests and benchmarks).
   const FrameQueue& Queue() const { return queue_; }
   const CaptureWorker& Worker() const { return worker_; }
+  // Streams opened again after the previous one ended or failed, since the source was made.
+  std::uint64_t ReopenCount() const { return reopened_; }
+
+  static constexpr std::chrono::milliseconds kReopenInterval{2000};
 
 private:
   struct Pipeline;
+
+  // Builds and runs a pipeline for DeviceName into pipeline_, or leaves it empty when there is
+  // no such device. Throws platform::AppError as Start does. waitForFirstFrame: wait (boundedly)
+  // for the first frame or error, so that a failure at start is reported to the caller.
+  void OpenStream(bool waitForFirstFrame);
+  // Main thread, queued from the streaming thread: the stream of that pipeline ended or failed.
+  void OnStreamEnded(std::uint64_t generation);
+  void Reopen();
 
   std::string deviceName_ = kDefaultDevice;
   std::optional<VideoMode> requestedMode_;
@@ -104,6 +126,10 @@ private:
   CaptureWorker worker_{queue_};
   VideoPane* pane_ = nullptr;
   std::unique_ptr<Pipeline> pipeline_;
+  bool capturing_ = false;       // from a Start that ran a stream until Stop
+  std::uint64_t generation_ = 0; // tells each pipeline's end from a later pipeline's
+  std::uint64_t reopened_ = 0;
+  QTimer reopenTimer_;
 };
 
 } // namespace video

@@ -1,4 +1,5 @@
 #include "video/CaptureSource.h"
+#include "common/test_support.h"
 #include "platform/AppError.h"
 #include "tracking/ImageBuffer.h"
 #include "video/BrightnessFilter.h"
@@ -9,12 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QTemporaryDir>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -64,10 +68,16 @@ struct Chain {
   std::atomic<double> centreX{-1}, centreY{-1};
   std::thread::id mainThread = std::this_thread::get_id();
   std::chrono::milliseconds handlerDelay{0};
+  std::mutex timesMutex;
+  std::vector<std::chrono::steady_clock::time_point> times; // of every frame the handler saw
 
   Chain() {
     filter.OnProcessData = [this](const tracking::ImageBuffer&, tracking::ImageBuffer& out, bool&) {
       inHandler = true;
+      {
+        std::lock_guard lock(timesMutex);
+        times.push_back(std::chrono::steady_clock::now());
+      }
       if (std::this_thread::get_id() == mainThread)
         offWorker = true;
       double sumX = 0, sumY = 0, count = 0;
@@ -255,6 +265,108 @@ TEST(CaptureSource, SetVideoModeRestartsWithThatMode) {
   source.Start();
   ASSERT_TRUE(source.IsCapturing());
   EXPECT_NE(source.CurrentMode(), wanted);
+}
+
+// The frames of each opening of the stream: frames more than a second apart belong to
+// different openings.
+std::vector<std::size_t> BurstSizes(Chain& chain, std::vector<std::chrono::milliseconds>* gaps) {
+  std::lock_guard lock(chain.timesMutex);
+  std::vector<std::size_t> sizes;
+  for (std::size_t i = 0; i < chain.times.size(); ++i) {
+    const auto gap = i == 0 ? 0ms
+                            : std::chrono::duration_cast<std::chrono::milliseconds>(
+                                chain.times[i] - chain.times[i - 1]);
+    if (i == 0 || gap > 1s) {
+      sizes.push_back(0);
+      if (i > 0 && gaps)
+        gaps->push_back(gap);
+    }
+    ++sizes.back();
+  }
+  return sizes;
+}
+
+// Writes count PNG pictures f0.png, f1.png ... of size x size pixels into folder.
+void WritePictures(const QString& folder, int first, int count, int size) {
+  for (int i = first; i < first + count; ++i) {
+    QImage picture(size, size, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    ASSERT_TRUE(picture.save(folder + QStringLiteral("/f%1.png").arg(i), "PNG"));
+  }
+}
+
+// A camera whose stream ends (unplugged) or fails (taken by another program, a driver error)
+// while the program runs must not end the capture for good nor bother the user: the source opens
+// the same device again after a pause, and again, until a stream runs; each opening here
+// delivers its frames afresh. Catches a capture that silently stays dead for the rest of an
+// overnight run, one that shows an error box on the capture's account, and one that spins
+// reopening without a pause.
+TEST(CaptureSource, AStreamThatEndsOrFailsIsOpenedAgain) {
+  QTemporaryDir pictures;
+  ASSERT_TRUE(pictures.isValid());
+  // Three 8 x 8 pictures, then a 16 x 16 one that the caps refuse: an error after three frames.
+  WritePictures(pictures.path(), 0, 3, 8);
+  WritePictures(pictures.path(), 3, 1, 16);
+  const std::string failing = "multifilesrc location=" + pictures.path().toStdString()
+                              + "/f%d.png caps=image/png,framerate=30/1 ! pngdec "
+                                "! video/x-raw,width=8,height=8";
+  struct Case {
+    std::string description;
+    std::size_t framesPerOpening;
+  };
+  const Case cases[] = {
+      {"videotestsrc is-live=true num-buffers=5 ! video/x-raw,width=32,height=24,framerate=30/1",
+       5},
+      {failing, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.description);
+    CameraEnvironment camera(c.description.c_str());
+    test::BoxRecorder boxes;
+    test::BeepCounter beeps;
+    Chain chain;
+    video::CaptureSource source;
+    source.SetChain(chain.gray, chain.brightness, chain.filter, chain.pane);
+    source.Start();
+    ASSERT_TRUE(
+        WaitFor([&] { return chain.calls >= static_cast<int>(3 * c.framesPerOpening); }, 20s));
+    EXPECT_TRUE(source.IsCapturing());
+    EXPECT_GE(source.ReopenCount(), 2u);
+    source.Stop();
+
+    std::vector<std::chrono::milliseconds> gaps;
+    const auto bursts = BurstSizes(chain, &gaps);
+    ASSERT_GE(bursts.size(), 3u);
+    for (std::size_t i = 0; i + 1 < bursts.size(); ++i) // the last one may have been cut short
+      EXPECT_EQ(bursts[i], c.framesPerOpening) << "opening " << i;
+    for (const auto gap : gaps)
+      EXPECT_GE(gap, video::CaptureSource::kReopenInterval - 300ms);
+    EXPECT_TRUE(boxes.Seen().empty());
+    EXPECT_EQ(beeps.Count(), 0);
+    EXPECT_EQ(source.Queue().DroppedCount(), 0u);
+  }
+}
+
+// Stop while the source waits to open an ended stream again must cancel that: no frame after
+// Stop, no reopening, and the capture counts as stopped; a later Start runs as usual.
+TEST(CaptureSource, StopCancelsAPendingReopening) {
+  CameraEnvironment camera(
+      "videotestsrc is-live=true num-buffers=3 ! video/x-raw,width=32,height=24,framerate=30/1");
+  Chain chain;
+  video::CaptureSource source;
+  source.SetChain(chain.gray, chain.brightness, chain.filter, chain.pane);
+  source.Start();
+  ASSERT_TRUE(WaitFor([&] { return chain.calls >= 3; }));
+  WaitFor([] { return false; }, 300ms); // the end of the stream reaches the source
+  source.Stop();
+  EXPECT_FALSE(source.IsCapturing());
+  const int callsAtStop = chain.calls;
+  WaitFor([] { return false; }, video::CaptureSource::kReopenInterval + 1s);
+  EXPECT_EQ(chain.calls, callsAtStop);
+  EXPECT_EQ(source.ReopenCount(), 0u);
+
+  source.Start();
+  EXPECT_TRUE(WaitFor([&] { return chain.calls >= callsAtStop + 3; }));
 }
 
 } // namespace
