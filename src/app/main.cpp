@@ -4,6 +4,7 @@
 #include "main_window/TfrmMain.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBoxes.h"
+#include "video/CaptureStatsLog.h"
 
 #include <QScreen>
 #include <exception>
@@ -24,6 +25,9 @@ int main(int argc, char** argv) {
     frame.moveCenter(screen->availableGeometry().center());
     frmMain->move(frame.topLeft());
   }
+  // For long runs only: capture counters once a minute when ORVELLA_STATS_FILE names a file.
+  // Declared after the window, so it goes (with its last line) before the camera does.
+  const auto stats = video::CaptureStatsLog::FromEnvironment(frmMain->VLDSCapture1);
   frmMain->show();
   return app.exec();
 }

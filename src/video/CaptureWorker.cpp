@@ -3,7 +3,21 @@
 #include "tracking/ImageBuffer.h"
 #include "video/GenericFilter.h"
 
+#include <pthread.h>
+#include <time.h>
+
 namespace video {
+
+namespace {
+
+std::int64_t CpuClockNs(clockid_t clock) {
+  timespec now{};
+  if (clock_gettime(clock, &now) != 0)
+    return 0;
+  return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
+} // namespace
 
 CaptureWorker::CaptureWorker(FrameQueue& queue) : queue_(queue) {}
 
@@ -35,6 +49,19 @@ void CaptureWorker::Run() {
     Carry(*frame);
     frame.reset(); // give the camera its buffer back before waiting for the next one
   }
+  // Kept before the thread ends, since its clock goes with it.
+  finishedCpuNs_ += CpuClockNs(CLOCK_THREAD_CPUTIME_ID);
+}
+
+std::chrono::nanoseconds CaptureWorker::CpuTime() const {
+  std::int64_t total = finishedCpuNs_.load();
+  // The handle is only touched here and in Start and Stop, all on the same thread.
+  if (IsRunning()) {
+    clockid_t clock{};
+    if (pthread_getcpuclockid(const_cast<std::thread&>(thread_).native_handle(), &clock) == 0)
+      total += CpuClockNs(clock);
+  }
+  return std::chrono::nanoseconds(total);
 }
 
 void CaptureWorker::Carry(const CapturedFrame& frame) {

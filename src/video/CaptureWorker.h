@@ -10,6 +10,7 @@
 #include "tracking/ImageBuffer.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -52,6 +53,9 @@ public:
   // that a stage's error ended, since the worker was made.
   std::uint64_t HandledCount() const { return handled_.load(); }
   std::uint64_t FailedCount() const { return failed_.load(); }
+  // CPU time the worker's threads have used since the worker was made, the running one included.
+  // On the thread that starts and stops the worker.
+  std::chrono::nanoseconds CpuTime() const;
 
 private:
   void Run();
@@ -63,6 +67,7 @@ private:
   std::thread thread_;
   std::atomic<std::uint64_t> handled_{0};
   std::atomic<std::uint64_t> failed_{0};
+  std::atomic<std::int64_t> finishedCpuNs_{0}; // threads that have ended
 };
 
 } // namespace video
