@@ -1,0 +1,94 @@
+#include <QDateTime>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A live 320 x 120 picture: black, with a white 20 x 20 square whose columns are 100 to 119, so
+// the spot's mean column is 109.5 (and its mean row 49.5, which must not be what is sampled).
+constexpr const char* kSpotCamera =
+    "videotestsrc is-live=true pattern=solid-color foreground-color=0xffffffff "
+    "! video/x-raw,width=20,height=20,framerate=30/1 "
+    "! videobox fill=black left=-100 top=-40 right=-200 bottom=-60 ! video/x-raw,format=BGRx";
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Deletes the data file that the program saved beside itself, however the test ends.
+struct RemoveFile {
+  QString path;
+  ~RemoveFile() {
+    if (!path.isEmpty())
+      QFile::remove(path);
+  }
+};
+
+// The whole program as a user runs it, on a real X server: the spot's column must reach the
+// chart, Ctrl+S must write it as "mm/dd/yy hh:mm:ssAM, 109.5" lines under a default name beside
+// the program, File > Open... must read that file back exactly (saving it again gives the same
+// bytes), and closing the window must end the program with 0. Catches breaks anywhere on the
+// road from the camera to the file and back that tests of single layers cannot see: the
+// capture not starting in the program, the window's wiring, the shortcut, the shared dialog.
+TEST(EndToEnd, SamplesTheSpotSavesItAndOpensItAgain) {
+  QTemporaryDir out;
+  ASSERT_TRUE(out.isValid());
+  QProcess driver;
+  auto env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("ORVELLA_CAMERA"), QString::fromLatin1(kSpotCamera));
+  driver.setProcessEnvironment(env);
+  driver.setProcessChannelMode(QProcess::SeparateChannels);
+  driver.start(QStringLiteral("xvfb-run"),
+               {QStringLiteral("-a"), QStringLiteral("-s"),
+                QStringLiteral("-screen 0 1280x1024x24"), QStringLiteral("python3"),
+                QStringLiteral(ORVELLA_TEST_DIR "/window_driver.py"), QStringLiteral("session"),
+                QStringLiteral(ORVELLA_BINARY), out.path()});
+  ASSERT_TRUE(driver.waitForFinished(90000)) << "the driver did not end";
+  const QByteArray output = driver.readAllStandardOutput();
+  const QJsonObject result = QJsonDocument::fromJson(output).object();
+  RemoveFile saved{result.value(QStringLiteral("saved")).toString()};
+  ASSERT_FALSE(result.isEmpty()) << output.toStdString()
+                                 << driver.readAllStandardError().toStdString();
+  ASSERT_FALSE(result.contains(QStringLiteral("error")))
+      << result.value(QStringLiteral("error")).toString().toStdString();
+  EXPECT_EQ(result.value(QStringLiteral("exitCode")).toInt(-1), 0);
+
+  // The program runs with the C.UTF-8 locale: month first, "/" and ":", AM and PM, "." for
+  // decimals, and a UTF-8 file starts with its byte-order mark.
+  const QByteArray bytes = ReadAll(saved.path);
+  ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << saved.path.toStdString();
+  ASSERT_TRUE(bytes.endsWith("\r\n"));
+  QList<QByteArray> lines = bytes.mid(3).split('\n');
+  lines.removeLast(); // what follows the last line end: nothing
+  EXPECT_GE(lines.size(), 3) << "the sample at the start and one a second after";
+  const QRegularExpression pattern(
+      QStringLiteral(R"(^(\d\d/\d\d/\d\d \d\d:\d\d:\d\d[AP]M), 109\.5\r$)"));
+  const auto started = QDateTime::fromSecsSinceEpoch(
+      static_cast<qint64>(result.value(QStringLiteral("started")).toDouble()));
+  const auto ended = QDateTime::fromSecsSinceEpoch(
+      static_cast<qint64>(result.value(QStringLiteral("ended")).toDouble()) + 1);
+  QDateTime previous = started;
+  for (const QByteArray& line : lines) {
+    const auto match = pattern.match(QString::fromLatin1(line));
+    ASSERT_TRUE(match.hasMatch()) << line.toStdString();
+    // Two-digit years read in this century; the time is local, like the program's.
+    QDateTime when =
+        QDateTime::fromString(match.captured(1), QStringLiteral("MM/dd/yy hh:mm:ssAP"));
+    when = when.addYears(100 * ((started.date().year() - when.date().year() + 50) / 100));
+    EXPECT_GE(when, previous) << line.toStdString();
+    EXPECT_LE(when, ended) << line.toStdString();
+    previous = when;
+  }
+
+  EXPECT_EQ(ReadAll(result.value(QStringLiteral("savedAgain")).toString()), bytes)
+      << "the points read back must be the points saved";
+}
+
+} // namespace
