@@ -50,7 +50,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   timerBackup = new platform::Timer(this);
 
   // Handlers are bound after the stored settings, so none runs while the window is built.
-  connect(btnReset, &QPushButton::clicked, this, &TfrmMain::btnResetClick);
+  platform::ConnectGuarded(btnReset, &QPushButton::clicked, this, &TfrmMain::btnResetClick);
   ConnectAnalysisHandlers();
   ConnectSamplingHandlers();
   ConnectChartHandlers();

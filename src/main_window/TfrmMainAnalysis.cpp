@@ -2,12 +2,15 @@
 #include "main_window/BrightnessText.h"
 #include "main_window/TfrmMain.h"
 #include "platform/ui/Beep.h"
+#include "platform/ui/GuardedCall.h"
 #include "tracking/SpotAnalysis.h"
 
 void TfrmMain::ConnectAnalysisHandlers() {
-  connect(sbBrightness, &QScrollBar::valueChanged, this, &TfrmMain::sbBrightnessChange);
-  connect(sbThreshold, &QScrollBar::valueChanged, this, &TfrmMain::sbThresholdChange);
-  connect(cbFilter, &QCheckBox::toggled, this, &TfrmMain::cbFilterClick);
+  platform::ConnectGuarded(sbBrightness, &QScrollBar::valueChanged, this,
+                           &TfrmMain::sbBrightnessChange);
+  platform::ConnectGuarded(sbThreshold, &QScrollBar::valueChanged, this,
+                           &TfrmMain::sbThresholdChange);
+  platform::ConnectGuarded(cbFilter, &QCheckBox::toggled, this, &TfrmMain::cbFilterClick);
   VLGenericFilter1.OnProcessData = [this](const tracking::ImageBuffer& InBuffer,
                                           tracking::ImageBuffer& OutBuffer, bool& SendOutputData) {
     VLGenericFilter1ProcessData(InBuffer, OutBuffer, SendOutputData);

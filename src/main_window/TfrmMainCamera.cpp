@@ -1,5 +1,6 @@
 // The camera commands of the Tools menu: choosing the camera and opening its own dialogs.
 #include "main_window/TfrmMain.h"
+#include "platform/ui/GuardedCall.h"
 #include "samples/SettingsFile.h"
 #include "video/dialogs/DeviceSelectDialog.h"
 
@@ -8,14 +9,14 @@
 using video::dialogs::TVLDSCaptureDialog;
 
 void TfrmMain::ConnectCameraHandlers() {
-  connect(ChooseCamera1, &QAction::triggered, this, &TfrmMain::ChooseCamera1Click);
+  platform::ConnectGuarded(ChooseCamera1, &QAction::triggered, this, &TfrmMain::ChooseCamera1Click);
   // The sub-menu's items are set anew each time it is about to open.
-  connect(AdjustCamera, &QMenu::aboutToShow, this, &TfrmMain::AdjustCameraClick);
-  connect(mmiFormat, &QAction::triggered, this, &TfrmMain::mmiFormatClick);
-  connect(mmiSource, &QAction::triggered, this, &TfrmMain::mmiSourceClick);
-  connect(mmiDisplay, &QAction::triggered, this, &TfrmMain::mmiDisplayClick);
-  connect(mmiCapture, &QAction::triggered, this, &TfrmMain::mmiCaptureClick);
-  connect(mmiSettings, &QAction::triggered, this, &TfrmMain::mmiSettingsClick);
+  platform::ConnectGuarded(AdjustCamera, &QMenu::aboutToShow, this, &TfrmMain::AdjustCameraClick);
+  platform::ConnectGuarded(mmiFormat, &QAction::triggered, this, &TfrmMain::mmiFormatClick);
+  platform::ConnectGuarded(mmiSource, &QAction::triggered, this, &TfrmMain::mmiSourceClick);
+  platform::ConnectGuarded(mmiDisplay, &QAction::triggered, this, &TfrmMain::mmiDisplayClick);
+  platform::ConnectGuarded(mmiCapture, &QAction::triggered, this, &TfrmMain::mmiCaptureClick);
+  platform::ConnectGuarded(mmiSettings, &QAction::triggered, this, &TfrmMain::mmiSettingsClick);
 }
 
 void TfrmMain::ChooseCamera1Click() {

@@ -3,15 +3,16 @@
 #include "main_window/TfrmMain.h"
 #include "platform/DateTimeText.h"
 #include "platform/ui/FileDialogs.h"
+#include "platform/ui/GuardedCall.h"
 #include "platform/ui/MessageBoxes.h"
 
 void TfrmMain::ConnectChartHandlers() {
-  connect(btnClearData, &QPushButton::clicked, this, &TfrmMain::btnClearDataClick);
-  connect(SLScope1, &ScopeChart::doubleClicked, this, &TfrmMain::SLScope1DblClick);
+  platform::ConnectGuarded(btnClearData, &QPushButton::clicked, this, &TfrmMain::btnClearDataClick);
+  platform::ConnectGuarded(SLScope1, &ScopeChart::doubleClicked, this, &TfrmMain::SLScope1DblClick);
   connect(SLScope1, &ScopeChart::mouseDown, this, &TfrmMain::SLScope1MouseDown);
   SLScope1->SetOnXAxisCustomLabel(
       [this](double SampleValue) { return SLScope1XAxisCustomLabel(SampleValue); });
-  connect(mmiSaveAsJPG, &QAction::triggered, this, &TfrmMain::mmiSaveAsJPGClick);
+  platform::ConnectGuarded(mmiSaveAsJPG, &QAction::triggered, this, &TfrmMain::mmiSaveAsJPGClick);
 
   SaveDialog1 = new QFileDialog(this);
   SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));

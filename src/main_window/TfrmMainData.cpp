@@ -3,6 +3,7 @@
 #include "platform/DateTime.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/FileDialogs.h"
+#include "platform/ui/GuardedCall.h"
 #include "platform/ui/MessageBoxes.h"
 #include "samples/DataFileReader.h"
 #include "samples/DataFileWriter.h"
@@ -40,11 +41,11 @@ private:
 void TfrmMain::ConnectDataHandlers() {
   OpenDialog1 = new QFileDialog(this);
   OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-  connect(mmiSaveAs, &QAction::triggered, this, &TfrmMain::mmiSaveAsClick);
-  connect(mmiSaveToDefaultFilename, &QAction::triggered, this,
-          &TfrmMain::mmiSaveToDefaultFilenameClick);
-  connect(mniOpenFile1, &QAction::triggered, this, &TfrmMain::mniOpenFile1Click);
-  timerBackup->SetOnTimer([this] { timerBackupTimer(); });
+  platform::ConnectGuarded(mmiSaveAs, &QAction::triggered, this, &TfrmMain::mmiSaveAsClick);
+  platform::ConnectGuarded(mmiSaveToDefaultFilename, &QAction::triggered, this,
+                           &TfrmMain::mmiSaveToDefaultFilenameClick);
+  platform::ConnectGuarded(mniOpenFile1, &QAction::triggered, this, &TfrmMain::mniOpenFile1Click);
+  timerBackup->SetOnTimer([this] { platform::RunGuarded([this] { timerBackupTimer(); }); });
 }
 
 void TfrmMain::SetUpOpenDialog() {

@@ -1,11 +1,12 @@
 // The Help menu.
 #include "about_box/TfrmOrvellaHelp.h"
 #include "main_window/TfrmMain.h"
+#include "platform/ui/GuardedCall.h"
 
 void TfrmMain::ConnectHelpHandlers() {
   // Choosing the top-level "&Help" entry is its click: it only opens the menu.
-  connect(Help1, &QMenu::aboutToShow, this, &TfrmMain::Help1Click);
-  connect(About1, &QAction::triggered, this, &TfrmMain::About1Click);
+  platform::ConnectGuarded(Help1, &QMenu::aboutToShow, this, &TfrmMain::Help1Click);
+  platform::ConnectGuarded(About1, &QAction::triggered, this, &TfrmMain::About1Click);
 }
 
 void TfrmMain::Help1Click() {

@@ -4,6 +4,7 @@
 #include "platform/AppError.h"
 #include "platform/DateTime.h"
 #include "platform/ui/Beep.h"
+#include "platform/ui/GuardedCall.h"
 #include "platform/ui/MessageBoxes.h"
 #include "samples/ActiveTimeBias.h"
 
@@ -27,10 +28,10 @@ constexpr std::uint32_t kOneHour = 3600000;
 } // namespace
 
 void TfrmMain::ConnectSamplingHandlers() {
-  connect(cbCollectData, &QCheckBox::toggled, this, &TfrmMain::cbCollectDataClick);
-  connect(spinMinutes, &SpinEdit::changed, this, &TfrmMain::spinMinutesChange);
-  connect(spinSeconds, &SpinEdit::changed, this, &TfrmMain::spinSecondsChange);
-  timerSample->SetOnTimer([this] { timerSampleTimer(); });
+  platform::ConnectGuarded(cbCollectData, &QCheckBox::toggled, this, &TfrmMain::cbCollectDataClick);
+  platform::ConnectGuarded(spinMinutes, &SpinEdit::changed, this, &TfrmMain::spinMinutesChange);
+  platform::ConnectGuarded(spinSeconds, &SpinEdit::changed, this, &TfrmMain::spinSecondsChange);
+  timerSample->SetOnTimer([this] { platform::RunGuarded([this] { timerSampleTimer(); }); });
 }
 
 void TfrmMain::cbCollectDataClick() {
