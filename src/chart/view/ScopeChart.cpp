@@ -252,12 +252,9 @@ void ScopeChart::UpdateZoomRect() {
   plot_->layer(QStringLiteral("overlay"))->replot();
 }
 
-void ScopeChart::SaveToJpeg(const QString& fileName) {
-  chart::view::JpegFile file(fileName);
+QImage ScopeChart::RenderPicture() {
   const int w = width();
   const int h = height();
-  // Drawn afresh, as for printing, into a picture of the chart's size; the focus frame is part of
-  // the chart as it is seen.
   focusFrame_->setVisible(hasFocus());
   QImage picture(w, h, QImage::Format_RGB32);
   picture.fill(Qt::white);
@@ -265,5 +262,11 @@ void ScopeChart::SaveToJpeg(const QString& fileName) {
     QCPPainter painter(&picture);
     plot_->toPainter(&painter, w, h);
   }
-  file.Write(picture);
+  return picture;
+}
+
+void ScopeChart::SaveToJpeg(const QString& fileName) {
+  // The file is created (or emptied) before the picture is made.
+  chart::view::JpegFile file(fileName);
+  file.Write(RenderPicture());
 }

@@ -16,6 +16,7 @@
 #include "chart/NavigateMode.h"
 #include "chart/Navigator.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -61,6 +62,9 @@ public:
   // exactly fileName. Throws platform::AppError (see JpegFile) when the file cannot be created or
   // written.
   void SaveToJpeg(const QString& fileName);
+  // Draws the chart afresh, as for printing, into a 32-bit picture of its current size: what
+  // SaveToJpeg compresses. The focus frame is drawn while the chart has the keyboard focus.
+  QImage RenderPicture();
 
   // One tick of the refresh cycle (the refresh timer calls it).
   void RefreshTick();
