@@ -58,6 +58,9 @@ public:
   bool MouseMove(double x, double y);
   // The left button came up at (x, y).
   void LeftRelease(double x, double y);
+  // The press ended without a release reaching the chart (another window took the input): the
+  // drag ends where it stands and nothing more is zoomed, so the refresh is not held for good.
+  void CancelPress() { drag_ = Drag::None; }
 
   // The zoom rectangle being dragged, in pixels, if any: the press point and the mouse.
   bool ZoomRectVisible() const { return drag_ == Drag::ZoomRect; }

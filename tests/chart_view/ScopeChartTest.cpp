@@ -1,6 +1,7 @@
 #include "chart/view/ScopeChart.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -80,6 +81,12 @@ TEST_F(ScopeChartTest, PressInPlotAreaHoldsTheRefresh) {
     EXPECT_FALSE(chart.IsHeld());
     Mouse(QEvent::MouseButtonRelease, PlotCentre(), button);
   }
+  // Focus taken away mid-drag (a box opened): the release never comes, the hold must not stay.
+  Mouse(QEvent::MouseButtonPress, PlotCentre());
+  QFocusEvent focusOut(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  QApplication::sendEvent(&chart, &focusOut);
+  EXPECT_FALSE(chart.IsHeld());
+
   // A press outside the plot area does not hold either.
   Mouse(QEvent::MouseButtonPress, chart.TitleArea().center());
   EXPECT_FALSE(chart.IsHeld());

@@ -231,6 +231,12 @@ void ScopeChart::focusInEvent(QFocusEvent* event) {
 
 void ScopeChart::focusOutEvent(QFocusEvent* event) {
   QWidget::focusOutEvent(event);
+  // A box or window that opens during a drag takes the button's release with it; without this the
+  // display copy would stay held, and saves would miss new samples, until the next click.
+  if (navigator_.PressHeld() || navigator_.ZoomRectVisible()) {
+    navigator_.CancelPress();
+    UpdateZoomRect();
+  }
   focusFrame_->setVisible(false);
   plot_->layer(QStringLiteral("overlay"))->replot();
 }
