@@ -171,7 +171,15 @@ class Program:
         except DriverError:
             pass  # no name in the folder starts so: no list
         self.keys("Return")
-        self.wait_for_only_main_window()
+        try:
+            poll(lambda: title not in self.others().values(), 10, "the dialog to close")
+            self.wait_for_only_main_window(2)
+        except DriverError:
+            # A completion list that appeared only after the check above outlives the dialog.
+            if title in self.others().values():
+                raise
+            self.keys("Escape")
+            self.wait_for_only_main_window()
 
     def close(self, timeout=10):
         subprocess.run([sys.executable, os.path.join(HERE, "close_window.py"), str(self.window)],
