@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QJsonDocument>
@@ -45,8 +46,11 @@ TEST(EndToEnd, SamplesTheSpotSavesItAndOpensItAgain) {
   env.insert(QStringLiteral("ORVELLA_CAMERA"), QString::fromLatin1(kSpotCamera));
   driver.setProcessEnvironment(env);
   driver.setProcessChannelMode(QProcess::SeparateChannels);
+  // xvfb-run -a looks for a free display from -n on; starting away from its default 99, which
+  // the other runs of this folder use, keeps two runs that start together off the same display.
+  const QString firstDisplay = QString::number(200 + QCoreApplication::applicationPid() % 500);
   driver.start(QStringLiteral("xvfb-run"),
-               {QStringLiteral("-a"), QStringLiteral("-s"),
+               {QStringLiteral("-a"), QStringLiteral("-n"), firstDisplay, QStringLiteral("-s"),
                 QStringLiteral("-screen 0 1280x1024x24"), QStringLiteral("python3"),
                 QStringLiteral(ORVELLA_TEST_DIR "/window_driver.py"), QStringLiteral("session"),
                 QStringLiteral(ORVELLA_BINARY), out.path()});
