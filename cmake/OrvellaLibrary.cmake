@@ -44,6 +44,12 @@ function(orvella_test folder kind)
   if(folder STREQUAL "app")
     add_dependencies(${name} orvella) # runs the executable itself
   endif()
+  # The window's tests write the settings file and default-name data files into the program
+  # folder, which is the test runner's own: they must not run at the same time.
+  set(lock "")
+  if(folder STREQUAL "main_window" OR folder STREQUAL "app")
+    set(lock program_folder)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" RESOURCE_LOCK "${lock}")
 endfunction()
