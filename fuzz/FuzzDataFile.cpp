@@ -2,6 +2,7 @@
 // parsers on their own. The first input byte picks the settings, the rest is the file's bytes.
 // Besides crashes it checks that whatever the parsers accept is a usable number and that value
 // texts written by us read back to the same text.
+#include "FuzzSettings.h"
 #include "platform/AppError.h"
 #include "platform/DateTime.h"
 #include "platform/DateTimeParser.h"
@@ -16,31 +17,6 @@
 
 namespace {
 
-platform::FormatSettings SettingsFor(std::uint8_t selector) {
-  platform::FormatSettings s = platform::FormatSettings::EnglishUnitedStates();
-  switch (selector % 4) {
-  case 1:
-    s.dateSeparator = ".";
-    s.timeSeparator = ".";
-    s.decimalSeparator = ",";
-    s.amText = "";
-    s.pmText = "";
-    break;
-  case 2:
-    s.amText = "vorm.";
-    s.pmText = "nachm.";
-    s.decimalSeparator = "\xD9\xAB";
-    s.codeset = "ISO-8859-1";
-    break;
-  case 3:
-    s.codeset = "ANSI_X3.4-1968";
-    break;
-  default:
-    break;
-  }
-  return s;
-}
-
 void Check(bool condition) {
   if (!condition)
     std::abort();
@@ -51,7 +27,7 @@ void Check(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0)
     return 0;
-  const platform::FormatSettings settings = SettingsFor(data[0]);
+  const platform::FormatSettings settings = FuzzSettings(data[0]);
   const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
 
   const samples::DataFileReader reader(settings, platform::kBaseDateTime, 2025);

@@ -1,5 +1,6 @@
 #include "samples/DataFileReader.h"
 
+#include "../fuzz/FuzzSettings.h"
 #include "SampleFiles.h"
 #include "platform/AppError.h"
 
@@ -7,30 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The settings the fuzzer picks with an input's first byte.
-platform::FormatSettings FuzzSettings(unsigned char selector) {
-  auto s = platform::FormatSettings::EnglishUnitedStates();
-  switch (selector % 4) {
-  case 1:
-    s.dateSeparator = s.timeSeparator = ".";
-    s.decimalSeparator = ",";
-    s.amText = s.pmText = "";
-    break;
-  case 2:
-    s.amText = "vorm.";
-    s.pmText = "nachm.";
-    s.decimalSeparator = "\xD9\xAB";
-    s.codeset = "ISO-8859-1";
-    break;
-  case 3:
-    s.codeset = "ANSI_X3.4-1968";
-    break;
-  default:
-    break;
-  }
-  return s;
-}
 
 // Catches the return of faults the fuzzer found in the reader and its parsers: every kept input
 // must read to its end or stop with the program's own error, never crash or throw anything else.
