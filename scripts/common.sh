@@ -7,7 +7,7 @@ ORVELLA_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins 
   gstreamer1.0-plugins-good fonts-dejavu-core fonts-liberation2)
 # What the tests need besides: GoogleTest, Google Benchmark, and a real X server with a tool that
 # drives its windows for the end-to-end test.
-ORVELLA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool)
+ORVELLA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool python3)
 
 orvella_install_missing() {
   local missing=()
