@@ -1,3 +1,4 @@
+#include "common/TestCamera.h"
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
@@ -7,16 +8,14 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
 
-// A live 320 x 120 picture: black, with a white 20 x 20 square whose columns are 100 to 119, so
-// the spot's mean column is 109.5 (and its mean row 49.5, which must not be what is sampled).
-constexpr const char* kSpotCamera =
-    "videotestsrc is-live=true pattern=solid-color foreground-color=0xffffffff "
-    "! video/x-raw,width=20,height=20,framerate=30/1 "
-    "! videobox fill=black left=-100 top=-40 right=-200 bottom=-60 ! video/x-raw,format=BGRx";
+// The test camera's square has columns 100 to 119, so the spot's mean column is 109.5 (and its
+// mean row 49.5, which must not be what is sampled).
+using test::kSpotCamera;
 
 QByteArray ReadAll(const QString& path) {
   QFile file(path);

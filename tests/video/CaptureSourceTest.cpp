@@ -7,6 +7,8 @@
 #include "video/GrayScaleFilter.h"
 #include "video/VideoPane.h"
 
+#include "common/TestCamera.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -24,35 +26,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A live 320 x 120 test picture: black, with a white 20 x 20 square whose top left corner is at
-// column 100, row 40, so the spot's centre is (109.5, 49.5). It ends on caps, as people write
-// such descriptions.
-constexpr const char* kSpotSource =
-    "videotestsrc is-live=true pattern=solid-color foreground-color=0xffffffff "
-    "! video/x-raw,width=20,height=20,framerate=30/1 "
-    "! videobox fill=black left=-100 top=-40 right=-200 bottom=-60 ! video/x-raw,format=BGRx";
-
-// Sets ORVELLA_CAMERA for one test and restores what was there.
-class CameraEnvironment {
-public:
-  explicit CameraEnvironment(const char* description) {
-    if (const char* old = std::getenv("ORVELLA_CAMERA"))
-      previous_ = old;
-    if (description)
-      setenv("ORVELLA_CAMERA", description, 1);
-    else
-      unsetenv("ORVELLA_CAMERA");
-  }
-  ~CameraEnvironment() {
-    if (previous_)
-      setenv("ORVELLA_CAMERA", previous_->c_str(), 1);
-    else
-      unsetenv("ORVELLA_CAMERA");
-  }
-
-private:
-  std::optional<std::string> previous_;
-};
+using test::CameraEnvironment;
+constexpr const char* kSpotSource = test::kSpotCamera;
 
 // The window's chain, with a frame handler that finds the spot as the program's does: the mean
 // column and row of the pixels above the threshold.

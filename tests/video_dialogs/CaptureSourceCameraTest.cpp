@@ -7,6 +7,8 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 
+#include "common/TestCamera.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,24 +18,7 @@ namespace {
 
 using namespace video::dialogs;
 
-// Sets ORVELLA_CAMERA for one test and restores what was there.
-class TestCamera {
-public:
-  explicit TestCamera(const char* description) {
-    if (const char* old = std::getenv("ORVELLA_CAMERA"))
-      previous_ = old;
-    setenv("ORVELLA_CAMERA", description, 1);
-  }
-  ~TestCamera() {
-    if (previous_)
-      setenv("ORVELLA_CAMERA", previous_->c_str(), 1);
-    else
-      unsetenv("ORVELLA_CAMERA");
-  }
-
-private:
-  std::optional<std::string> previous_;
-};
+using TestCamera = test::CameraEnvironment;
 
 // Catches the dialogs of a stopped source offered, or a test source (modes, no V4L2 node) offered
 // more than its Format and Settings dialogs; and a Settings choice that doesn't reach the source.
