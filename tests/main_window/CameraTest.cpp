@@ -1,5 +1,7 @@
 #include "MainWindowFixture.h"
 
+#include "common/TestCamera.h"
+
 #include "platform/ui/GuardedCall.h"
 #include "samples/SettingsFile.h"
 
@@ -21,7 +23,7 @@ protected:
   }
   void TearDown() override {
     MainWindowTest::TearDown();
-    qunsetenv("ORVELLA_CAMERA");
+    camera_.reset();
     QFile::remove(SettingsPath());
     QDir().rmdir(SettingsPath());
   }
@@ -48,11 +50,12 @@ protected:
     platform::RunGuarded([this] { form->ChooseCamera1->trigger(); });
   }
   void UseTestSource() {
-    qputenv("ORVELLA_CAMERA", "videotestsrc is-live=true ! "
-                              "video/x-raw,format=BGRx,width=160,height=120,framerate=30/1");
+    camera_.emplace("videotestsrc is-live=true ! "
+                    "video/x-raw,format=BGRx,width=160,height=120,framerate=30/1");
     form->VLDSCapture1.Start();
     ASSERT_TRUE(form->VLDSCapture1.IsCapturing());
   }
+  std::optional<test::CameraEnvironment> camera_;
 };
 
 // The name the capture holds after the chooser is written, also after Cancel, and the capture
