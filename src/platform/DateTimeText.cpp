@@ -183,16 +183,6 @@ std::string FormatFileNameDateTime(double dateTime, const FormatSettings& settin
   return out;
 }
 
-std::string FormatPattern(const std::string& pattern, double dateTime,
-                          const FormatSettings& settings) {
-  DateTimeParts p;
-  if (!TryDecodeDateTime(dateTime, p))
-    return {};
-  std::string out;
-  AppendPattern(out, pattern, p, settings, 0);
-  return out;
-}
-
 std::string FormatAxisLabel(double dateTime, const FormatSettings& settings) {
   DateTimeParts p;
   if (!TryDecodeDateTime(dateTime, p))

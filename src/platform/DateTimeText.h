@@ -25,10 +25,4 @@ std::string FormatFileNameDateTime(double dateTime, const FormatSettings& settin
 // text. An invalid date-time gives an empty text (a label has no way to fail).
 std::string FormatAxisLabel(double dateTime, const FormatSettings& settings);
 
-// A strftime-like pattern applied to a date-time's parts: %d %e %m %y %Y %H %I %M %S %p %%
-// and the composites %D %F %T %R %r are done here with the settings' AM/PM texts; names of days
-// and months (%a %A %b %B %h) come from the C library's current locale.
-std::string FormatPattern(const std::string& pattern, double dateTime,
-                          const FormatSettings& settings);
-
 } // namespace platform
