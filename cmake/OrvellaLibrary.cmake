@@ -50,6 +50,9 @@ function(orvella_test folder kind)
   if(folder STREQUAL "main_window" OR folder STREQUAL "app")
     set(lock program_folder)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  # Every parameterised case names itself (the fourth argument of INSTANTIATE_TEST_SUITE_P), so
+  # the test's name is that name alone; the printed parameter, which may hold pointer values, is
+  # left out and names stay the same from build to build.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" RESOURCE_LOCK "${lock}")
 endfunction()

@@ -95,6 +95,11 @@ const IniCase kCases[] = {
      "ISO-8859-1", "[Caf\xE9]\r\nk=\xFF\xFE\r\n[CAPTURE]\r\nCameraName=Cam\r\n"},
 };
 
+// Failure messages and the test list show the case by its name, not its bytes.
+void PrintTo(const IniCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class IniFileWrite : public ::testing::TestWithParam<IniCase> {};
 
 // Catches an edit that disturbs the file's other bytes, misses a section or key, or writes the
