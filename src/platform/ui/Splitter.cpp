@@ -62,6 +62,7 @@ private:
 };
 
 Splitter::Splitter(QWidget* parent) : QSplitter(parent) {
+  // Only this splitter's own rules close the panel; QSplitter's collapsing stays off.
   setOpaqueResize(false);
   setChildrenCollapsible(false);
 }
