@@ -99,6 +99,10 @@ void TfrmMain::btnResetClick() {
   cbFilter->setChecked(false);
   timerSample->SetEnabled(false);
   timerBackup->SetEnabled(false);
+  // With the sampling clock stopped, "Collect samples" must not go on showing collecting:
+  // unchecking it stops collecting through its own handler, which also paints it red. Checking
+  // it again starts sampling and the hourly save anew.
+  cbCollectData->setChecked(false);
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {

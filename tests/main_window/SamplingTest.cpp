@@ -159,9 +159,10 @@ TEST_F(SamplingTest, TypingStopsCollecting) {
   EXPECT_EQ(beeps.Count(), 1);
 }
 
-// A second start keeps the hourly countdown of the first; reset stops both timers but leaves the
-// box checked and green.
-TEST_F(SamplingTest, HourlyTimerCountsFromTheFirstStartAndResetHolds) {
+// A second start keeps the hourly countdown of the first. A reset while collecting left the box
+// checked and green with both timers off: it must stop collecting and show it, and checking the
+// box again must start sampling and the hourly save anew.
+TEST_F(SamplingTest, HourlyTimerCountsFromTheFirstStartAndResetStopsCollecting) {
   form->cbFilter->setChecked(true);
   ClickCollect();
   QEventLoop loop;
@@ -173,13 +174,13 @@ TEST_F(SamplingTest, HourlyTimerCountsFromTheFirstStartAndResetHolds) {
   EXPECT_LE(form->timerBackup->RemainingTime(), 3600000 - 50);
 
   form->btnReset->click();
-  EXPECT_TRUE(form->cbCollectData->isChecked());
-  EXPECT_EQ(CheckBoxColour(form->cbCollectData), kColourCollecting);
-  EXPECT_FALSE(form->timerSample->Enabled());
-  EXPECT_FALSE(form->timerBackup->Enabled());
-  form->cbFilter->setChecked(true);
-  ClickCollect(); // unchecks
   EXPECT_TRUE(Stopped());
+  EXPECT_FALSE(form->timerBackup->Enabled());
+  EXPECT_TRUE(boxes.Seen().empty());
+  form->cbFilter->setChecked(true);
+  ClickCollect();
+  EXPECT_TRUE(Collecting());
+  EXPECT_TRUE(form->timerBackup->Enabled());
 }
 
 class ZoneTest : public SamplingTest {

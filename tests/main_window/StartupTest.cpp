@@ -37,8 +37,9 @@ TEST_F(MainWindowTest, FirstShowResetsTheControls) {
   EXPECT_TRUE(boxes.Seen().empty()) << "no box at start in any locale";
 }
 
-// A reset must go through the controls (so their handlers run) and leave sampling's check box
-// alone; a second reset changes nothing.
+// A reset must go through the controls (so their handlers run) and, with the sampling clock
+// stopped, leave "Collect samples" unchecked and red rather than checked; a second reset changes
+// nothing.
 TEST_F(MainWindowTest, ResetRunsNestedHandlersOnlyOnChange) {
   form->sbThreshold->setValue(40);
   form->cbFilter->setChecked(true);
@@ -56,7 +57,8 @@ TEST_F(MainWindowTest, ResetRunsNestedHandlersOnlyOnChange) {
   EXPECT_FALSE(form->fApplyFilter.load());
   EXPECT_FALSE(form->timerSample->Enabled());
   EXPECT_FALSE(form->timerBackup->Enabled());
-  EXPECT_TRUE(form->cbCollectData->isChecked()) << "reset keeps Collect samples as it was";
+  EXPECT_FALSE(form->cbCollectData->isChecked()) << "the box must not show collecting";
+  EXPECT_EQ(CheckBoxColour(form->cbCollectData), kColourRed);
 
   // The box is written only by the bar's handler, so a reset with the bar already at 125 keeps it.
   form->edThreshold->setText("untouched");
