@@ -59,7 +59,8 @@ public:
   void mmiSaveAsJPGClick();
 
   // Data files.
-  void SaveDataToFile(const QString& FileName);
+  // FileName: a full path as the file system's bytes.
+  void SaveDataToFile(const std::string& FileName);
   void SaveDataToDefaultFile();
   void mmiSaveAsClick();
   void mmiSaveToDefaultFilenameClick();

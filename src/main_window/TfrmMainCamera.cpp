@@ -24,14 +24,21 @@ void TfrmMain::ChooseCamera1Click() {
   video::dialogs::ShowDeviceSelctDialog(fCameraAccess, this);
   // The name the capture now holds, not the entry that was clicked: after Cancel it is the
   // unchanged name. A settings file that cannot be written must not leave the video stopped for
-  // the rest of the run, so the capture starts again first and the error is shown after.
+  // the rest of the run, so the capture starts again first and the error is shown after. When
+  // the start fails too, the user sees both, in the order they happened.
   std::exception_ptr writeError;
   try {
     SaveCameraName(VLDSCapture1.DeviceName());
   } catch (...) {
     writeError = std::current_exception();
   }
-  VLDSCapture1.Start();
+  try {
+    VLDSCapture1.Start();
+  } catch (...) {
+    if (writeError)
+      platform::RunGuarded([&writeError] { std::rethrow_exception(writeError); });
+    throw;
+  }
   if (writeError)
     std::rethrow_exception(writeError);
 }

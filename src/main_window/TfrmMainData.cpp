@@ -10,6 +10,7 @@
 #include "samples/DefaultFileName.h"
 #include "samples/ProgramFolder.h"
 
+#include <QFile>
 #include <vector>
 
 namespace {
@@ -63,7 +64,7 @@ void TfrmMain::SetUpOpenDialog() {
     OpenDialog1->selectFile(last);
 }
 
-void TfrmMain::SaveDataToFile(const QString& FileName) {
+void TfrmMain::SaveDataToFile(const std::string& FileName) {
   BusyScope busy(fBackingUp, true);
   chart::ChannelData& data = SLScope1->Data();
   // The count and the points come from the same display copy: it changes only on the chart's
@@ -74,18 +75,18 @@ void TfrmMain::SaveDataToFile(const QString& FileName) {
   std::vector<double> X(static_cast<std::size_t>(n));
   std::vector<double> Y(static_cast<std::size_t>(n));
   data.GetDrawXYData(X.data(), Y.data());
-  samples::DataFileWriter(fFormatSettings, fBaseValue).Write(FileName.toStdString(), X, Y);
+  samples::DataFileWriter(fFormatSettings, fBaseValue).Write(FileName, X, Y);
 }
 
 void TfrmMain::SaveDataToDefaultFile() {
-  SaveDataToFile(QString::fromStdString(samples::DefaultFileName(
-      samples::GetProgramFolder(), platform::NowLocal(), fFormatSettings)));
+  SaveDataToFile(
+      samples::DefaultFileName(samples::GetProgramFolder(), platform::NowLocal(), fFormatSettings));
 }
 
 void TfrmMain::mmiSaveAsClick() {
   SetUpOpenDialog();
   if (const auto FileName = platform::RunFileDialog(*OpenDialog1))
-    SaveDataToFile(*FileName);
+    SaveDataToFile(QFile::encodeName(*FileName).toStdString());
 }
 
 void TfrmMain::mmiSaveToDefaultFilenameClick() {
@@ -112,5 +113,6 @@ void TfrmMain::mniOpenFile1Click() {
   BusyScope busy(fBackingUp, false);
   // Points stay in file order; a failing line stops the reading and the points before it stay.
   samples::DataFileReader(fFormatSettings, fBaseValue)
-      .Read(FileName->toStdString(), [&data](double x, double y) { data.AddXYPoint(x, y); });
+      .Read(QFile::encodeName(*FileName).toStdString(),
+            [&data](double x, double y) { data.AddXYPoint(x, y); });
 }

@@ -5,10 +5,7 @@
 #include "platform/FloatParser.h"
 #include "platform/TextCodec.h"
 #include "samples/DataFileWriter.h"
-
-#include <QFile>
-#include <QString>
-#include <filesystem>
+#include "samples/WholeFile.h"
 
 namespace samples {
 
@@ -38,34 +35,14 @@ DataFileReader::DataFileReader(platform::FormatSettings settings, double baseDat
     : settings_(std::move(settings)), baseDateTime_(baseDateTime), currentYear_(currentYear) {}
 
 std::string DataFileReader::ReadFileBytes(const std::string& path) {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) {
-    std::error_code ignored;
-    const std::filesystem::path full = std::filesystem::absolute(path, ignored);
-    throw platform::AppError("Cannot open file \"" + (full.empty() ? path : full.string()) + "\". "
-                             + DataFileWriter::TrimErrorText(file.errorString().toStdString()));
-  }
   std::string bytes;
-  // Read straight into our buffer: readAll() would make a second copy of a file that may hold a
-  // million lines. Files that report no size (pipes, /proc) are read in chunks.
-  const qint64 size = file.size();
-  if (size > 0) {
-    bytes.resize(static_cast<size_t>(size));
-    const qint64 got = file.read(bytes.data(), size);
-    if (got < 0)
-      throw platform::AppError("Stream read error");
-    bytes.resize(static_cast<size_t>(got));
-  }
-  char chunk[65536];
-  for (;;) {
-    const qint64 got = file.read(chunk, sizeof chunk);
-    if (got < 0)
-      throw platform::AppError("Stream read error");
-    if (got == 0)
-      break;
-    bytes.append(chunk, static_cast<size_t>(got));
-  }
-  return bytes;
+  const std::optional<FileFailure> failure = WholeFile::Read(path, bytes);
+  if (!failure)
+    return bytes;
+  if (failure->step == FileFailure::Step::Open)
+    throw platform::AppError("Cannot open file \"" + AbsolutePath(path) + "\". "
+                             + DataFileWriter::TrimErrorText(failure->reason));
+  throw platform::AppError("Stream read error");
 }
 
 void DataFileReader::Read(const std::string& path, const PointHandler& onPoint) const {

@@ -26,8 +26,9 @@ public:
                           double baseDateTime = platform::kBaseDateTime,
                           int currentYear = platform::CurrentYear());
 
-  // Reads the file `path`. Throws platform::AppError: "Cannot open file \"<full path>\".
-  // <reason>", the decoding error, or the first failing line's conversion error.
+  // Reads the file `path` (the file system's bytes, used unchanged). Throws platform::AppError:
+  // "Cannot open file \"<full path>\". <reason>" (also for anything but a regular file: a pipe,
+  // a device, a folder), the decoding error, or the first failing line's conversion error.
   void Read(const std::string& path, const PointHandler& onPoint) const;
 
   // The same for file bytes already in memory.

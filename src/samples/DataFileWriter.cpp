@@ -4,10 +4,7 @@
 #include "platform/DateTimeText.h"
 #include "platform/FloatText.h"
 #include "platform/TextCodec.h"
-
-#include <QSaveFile>
-#include <QString>
-#include <filesystem>
+#include "samples/WholeFile.h"
 
 namespace samples {
 
@@ -45,18 +42,13 @@ void DataFileWriter::Write(const std::string& path, std::span<const double> x,
                            std::span<const double> y) const {
   if (x.empty() || y.empty())
     return;
-  const std::string bytes = BuildBytes(x, y);
-
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly)) {
-    std::error_code ignored;
-    const std::filesystem::path full = std::filesystem::absolute(path, ignored);
-    throw platform::AppError("Cannot create file \"" + (full.empty() ? path : full.string())
-                             + "\". " + TrimErrorText(file.errorString().toStdString()));
-  }
-  const qint64 written = file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-  if (written != static_cast<qint64>(bytes.size()) || !file.commit())
-    throw platform::AppError("Stream write error");
+  const std::optional<FileFailure> failure = WholeFile::Replace(path, BuildBytes(x, y));
+  if (!failure)
+    return;
+  if (failure->step == FileFailure::Step::Open)
+    throw platform::AppError("Cannot create file \"" + AbsolutePath(path) + "\". "
+                             + TrimErrorText(failure->reason));
+  throw platform::AppError("Stream write error");
 }
 
 } // namespace samples

@@ -4,9 +4,10 @@
 // "mm/dd/yy hh:mm:ssampm" and the value Y in the general format with 15 digits, all with the
 // user's settings; the text is in the locale's codeset (UTF-8 with its byte-order mark).
 //
-// The whole file is built in memory and written in one piece to a temporary file in the target's
-// folder, which then replaces the target (QSaveFile): a save that fails part-way never destroys
-// the file that was there before.
+// The whole file is built in memory and written in one piece through WholeFile::Replace: to a new
+// file beside the target that replaces it only once every byte is on the disk, so a save that
+// fails at any point, at any size, never destroys the file that was there before. Paths are the
+// file system's bytes, used unchanged.
 //
 // Runs on the caller's thread (the main thread in the program); holds no state between calls.
 #include "platform/DateTime.h"
@@ -29,8 +30,9 @@ public:
   std::string BuildBytes(std::span<const double> x, std::span<const double> y) const;
 
   // Writes the file `path` (created, or replaced without asking). No points: no file is created
-  // or changed. Throws platform::AppError with "Cannot create file \"<full path>\". <reason>" or
-  // "Stream write error"; the target then keeps what it held before.
+  // or changed. Throws platform::AppError with "Cannot create file \"<full path>\". <reason>"
+  // when the file cannot be created (or replaced), or "Stream write error" when writing it fails;
+  // the target then keeps what it held before (unless it had to be written in place).
   void Write(const std::string& path, std::span<const double> x, std::span<const double> y) const;
 
   // The system's error text as messages show it: trailing blanks, line breaks and full stops

@@ -2,12 +2,11 @@
 
 #include "platform/AppError.h"
 #include "platform/TextCodec.h"
+#include "samples/WholeFile.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QString>
 
+#include <cerrno>
 #include <langinfo.h>
 #include <string_view>
 #include <vector>
@@ -248,17 +247,12 @@ void IniFile::WriteString(const std::string& path, const std::string& section,
 void IniFile::WriteString(const std::string& path, const std::string& section,
                           const std::string& key, const std::string& value,
                           const std::string& codeset) {
-  const QString fileName = QString::fromStdString(path);
-
   std::string existing;
-  if (QFileInfo::exists(fileName)) {
+  if (const auto failure = WholeFile::Read(path, existing)) {
     // A file we can't read is never replaced: its other lines would be lost.
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (failure->error != ENOENT)
       Fail(path);
-    existing = file.readAll().toStdString();
-    if (file.error() != QFileDevice::NoError)
-      Fail(path);
+    existing.clear();
   }
 
   std::string_view body = existing;
@@ -280,16 +274,9 @@ void IniFile::WriteString(const std::string& path, const std::string& section,
                               + Edited(body, text, QString::fromStdString(section),
                                        QString::fromStdString(key), Printable(value));
 
-  QSaveFile file(fileName);
-  // A settings file the user may write in a folder he may not: write it in place, as the profile
-  // functions would, rather than fail for want of a temporary file beside it.
-  file.setDirectWriteFallback(true);
-  if (!file.open(QIODevice::WriteOnly))
-    Fail(path);
-  if (file.write(content.data(), static_cast<qint64>(content.size()))
-      != static_cast<qint64>(content.size()))
-    Fail(path);
-  if (!file.commit())
+  // A settings file the user may write in a folder he may not is written in place, as the
+  // profile functions would.
+  if (WholeFile::Replace(path, content))
     Fail(path);
 }
 

@@ -7,30 +7,36 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QDir>
-#include <QFile>
 #include <QListWidget>
 #include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
 class CameraTest : public MainWindowTest {
 protected:
   void SetUp() override {
-    QFile::remove(SettingsPath());
-    QDir().rmdir(SettingsPath());
+    RemoveSettings();
     MainWindowTest::SetUp();
   }
   void TearDown() override {
     MainWindowTest::TearDown();
     camera_.reset();
-    QFile::remove(SettingsPath());
-    QDir().rmdir(SettingsPath());
+    RemoveSettings();
+  }
+  // The settings file is reached by its path's bytes: the program folder's name need not be
+  // valid UTF-8 (ProgramFolderTest runs these tests from such a folder).
+  static void RemoveSettings() {
+    std::error_code ignored;
+    std::filesystem::remove(GetSettingsFileName(), ignored); // a file, or a folder in its place
   }
   static QString SettingsPath() { return QString::fromStdString(GetSettingsFileName()); }
-  static QByteArray Settings() {
-    QFile file(SettingsPath());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  static std::string Settings() {
+    std::ifstream file(GetSettingsFileName(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   }
   // Runs the chooser, picking `entry` in its list (nothing: Cancel).
   void Choose(const QString& entry) {
@@ -76,11 +82,25 @@ TEST_F(CameraTest, ChooserWritesTheNameTheCaptureHolds) {
 // A settings file that cannot be written shows its full path, and the video runs on.
 TEST_F(CameraTest, UnwritableSettingsFileStillRestartsTheCapture) {
   UseTestSource();
-  ASSERT_TRUE(QDir().mkdir(SettingsPath())); // a folder in its place cannot be written as a file
+  // A folder in its place cannot be written as a file.
+  ASSERT_TRUE(std::filesystem::create_directory(GetSettingsFileName()));
   Choose(QString());
   ASSERT_EQ(boxes.Seen().size(), 1u);
   EXPECT_EQ(boxes.Seen()[0].text, "Unable to write to " + SettingsPath() + ".");
   EXPECT_TRUE(form->VLDSCapture1.IsCapturing());
+}
+
+// A settings file that cannot be written, then a camera that cannot start: the start error must
+// not hide the write error. Both are shown, in the order they happened.
+TEST_F(CameraTest, WriteErrorAndStartErrorAreBothShown) {
+  camera_.emplace("filesrc location=/nonexistent/orvella-camera ! rawvideoparse width=4 height=4");
+  ASSERT_TRUE(std::filesystem::create_directory(GetSettingsFileName()));
+  Choose(QString());
+  ASSERT_EQ(boxes.Seen().size(), 2u);
+  EXPECT_EQ(boxes.Seen()[0].text, "Unable to write to " + SettingsPath() + ".");
+  EXPECT_TRUE(boxes.Seen()[1].text.startsWith("Can't start capture. "))
+      << boxes.Seen()[1].text.toStdString();
+  EXPECT_FALSE(form->VLDSCapture1.IsCapturing());
 }
 
 // The camera dialog items follow what the open device offers each time the sub-menu opens.

@@ -10,6 +10,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sys/stat.h>
+#include <vector>
+
 namespace {
 
 class DataFilesTest : public MainWindowTest {
@@ -30,6 +37,21 @@ protected:
   static QByteArray Read(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  // By the path's bytes: the program folder's name need not be valid UTF-8 (ProgramFolderTest
+  // runs these tests from such a folder).
+  static std::string ReadBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  // The files in the program folder with a default name ("031524-020709PM.txt").
+  static std::vector<std::string> DefaultNameFiles() {
+    static const std::regex name(R"(\d{6}-\d{6}[AP]M\.txt)");
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(samples::GetProgramFolder()))
+      if (std::regex_match(entry.path().filename().string(), name))
+        found.push_back(entry.path().string());
+    return found;
   }
   static void Write(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -79,9 +101,7 @@ TEST_F(DataFilesTest, EmptyChartWritesNothing) {
   form->mmiSaveToDefaultFilename->trigger();
   form->timerBackup->Tick();
   EXPECT_FALSE(QFile::exists(path));
-  EXPECT_TRUE(QDir(QString::fromStdString(samples::GetProgramFolder()))
-                  .entryList({"??????-??????AM.txt", "??????-??????PM.txt"})
-                  .isEmpty());
+  EXPECT_TRUE(DefaultNameFiles().empty());
   EXPECT_FALSE(form->fBackingUp.load());
   EXPECT_FALSE(platform::IsBusyCursor());
 }
@@ -89,20 +109,19 @@ TEST_F(DataFilesTest, EmptyChartWritesNothing) {
 // Ctrl+S and the hourly tick write under the default name in the program folder.
 TEST_F(DataFilesTest, DefaultNameSaves) {
   AddShown(March15(), 312);
-  QDir folder(QString::fromStdString(samples::GetProgramFolder()));
-  const QStringList pattern{"??????-??????AM.txt", "??????-??????PM.txt"};
-  for (const QString& old : folder.entryList(pattern))
-    folder.remove(old);
+  for (const std::string& old : DefaultNameFiles())
+    std::filesystem::remove(old);
   form->mmiSaveToDefaultFilename->trigger();
-  QStringList saved = folder.entryList(pattern);
-  ASSERT_EQ(saved.size(), 1);
-  EXPECT_EQ(Read(folder.filePath(saved[0])), "03/15/24 12:07:05AM, 312\r\n");
-  folder.remove(saved[0]);
+  EXPECT_TRUE(boxes.Seen().empty());
+  std::vector<std::string> saved = DefaultNameFiles();
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(ReadBytes(saved[0]), "03/15/24 12:07:05AM, 312\r\n");
+  std::filesystem::remove(saved[0]);
 
   form->timerBackup->Tick();
-  saved = folder.entryList(pattern);
-  ASSERT_EQ(saved.size(), 1);
-  folder.remove(saved[0]);
+  saved = DefaultNameFiles();
+  ASSERT_EQ(saved.size(), 1u);
+  std::filesystem::remove(saved[0]);
 }
 
 // A save that cannot create its file shows the path and the reason, keeps every point and
@@ -154,7 +173,8 @@ TEST_F(DataFilesTest, OpenAsksBeforeDiscarding) {
 }
 
 // Loading adds one point per line in file order; a failing line stops there and the points before
-// it stay; a file that cannot be opened adds nothing. The busy flag is clear afterwards.
+// it stay; a file that cannot be opened (missing, or a pipe) adds nothing. The busy flag is clear
+// afterwards.
 TEST_F(DataFilesTest, OpenLoadsLinesUntilOneFails) {
   const struct {
     const char* name;
@@ -166,7 +186,9 @@ TEST_F(DataFilesTest, OpenLoadsLinesUntilOneFails) {
       {"bad.txt", "03/15/24 12:07:05AM, 312\nno comma\n03/15/24 12:07:06AM, 1\n", 1,
        "'' is not a valid date and time."}, // no comma: the date-time text is empty
       {"missing.txt", QByteArray(), 0, "Cannot open file \""},
+      {"pipe.txt", QByteArray(), 0, "Cannot open file \""}, // must not wait for a writer
   };
+  ASSERT_EQ(mkfifo(QFile::encodeName(dir.filePath("pipe.txt")).constData(), 0600), 0);
   for (const auto& c : cases) {
     const QString path = dir.filePath(c.name);
     if (!c.bytes.isEmpty())

@@ -5,6 +5,8 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -209,11 +211,38 @@ TEST(DataFileReader, MissingFileNamesTheFullPath) {
   EXPECT_EQ(points, 0);
 }
 
-// Catches a folder being read as if it were an empty file.
-TEST(DataFileReader, FolderCannotBeOpened) {
+// Catches "All files" letting through what is not a file: a pipe must not block the window
+// waiting for a writer, a device (or a link to one) must not be read until memory runs out, a
+// folder must not read as an empty file. Each is refused with the reason, before any point.
+TEST(DataFileReader, RefusesWhatIsNotARegularFile) {
   QTemporaryDir dir;
+  const std::string pipe = dir.filePath("pipe.txt").toStdString();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string link = dir.filePath("zero.txt").toStdString();
+  ASSERT_EQ(symlink("/dev/zero", link.c_str()), 0);
+  const struct {
+    const char* what;
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {"a pipe", pipe, "Not a regular file"},
+      {"a device", "/dev/zero", "Not a regular file"},
+      {"a link to a device", link, "Not a regular file"},
+      {"a folder", dir.path().toStdString(), "Is a directory"},
+  };
   const samples::DataFileReader reader(Us(), kBaseDateTime, kCurrentYear);
-  EXPECT_THROW(reader.Read(dir.path().toStdString(), [](double, double) {}), platform::AppError);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int points = 0;
+    std::string message = "(no error)";
+    try {
+      reader.Read(c.path, [&](double, double) { ++points; });
+    } catch (const platform::AppError& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message, "Cannot open file \"" + c.path + "\". " + c.reason);
+    EXPECT_EQ(points, 0);
+  }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <QTemporaryDir>
 #include <cmath>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -72,6 +73,25 @@ TEST(DataFileRoundTrip, SaveThenLoadGivesThePointsBack) {
           << locale.name << i;
     }
   }
+}
+
+// Catches a path turned into text on its way to the file: a folder whose name is not valid UTF-8
+// (the byte FF) must be written and read like any other, under its own bytes.
+TEST(DataFileRoundTrip, FolderWhoseNameIsNotUtf8) {
+  QTemporaryDir dir;
+  const std::string folder = dir.path().toStdString() + "/bad" + '\xFF' + "dir";
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  const std::string path = folder + "/run.txt";
+  const auto settings = platform::FormatSettings::EnglishUnitedStates();
+  const double x[] = {0.5};
+  const double y[] = {312};
+  samples::DataFileWriter(settings).Write(path, x, y);
+  EXPECT_EQ(test::ReadAll(path), "08/10/14 12:00:00PM, 312\r\n");
+  std::vector<double> readY;
+  samples::DataFileReader(settings, kBaseDateTime, 2025).Read(path, [&](double, double py) {
+    readY.push_back(py);
+  });
+  EXPECT_EQ(readY, std::vector<double>{312});
 }
 
 } // namespace

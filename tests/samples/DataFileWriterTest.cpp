@@ -1,14 +1,13 @@
 #include "samples/DataFileWriter.h"
 
+#include "ChildProcess.h"
 #include "SampleFiles.h"
 #include "platform/AppError.h"
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -117,43 +116,115 @@ TEST_F(DataFileWriterTest, MissingFolderNamesTheFullPath) {
             "Cannot create file \"" + path + "\". No such file or directory");
 }
 
-// Catches an unwritable folder failing silently or without the full path.
-TEST_F(DataFileWriterTest, ReadOnlyFolderNamesTheFullPath) {
-  if (geteuid() == 0)
-    GTEST_SKIP() << "folder permissions do not bind the superuser";
-  const QString folder = dir_.filePath("locked");
-  ASSERT_TRUE(QDir().mkdir(folder));
-  QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-  const std::string path = (folder + "/data.txt").toStdString();
+std::vector<double> Points(size_t n, double y) {
+  return std::vector<double>(n, y);
+}
+
+// A folder that permission bits close to writing, with a file in it that anyone may write. The
+// superuser is not bound by the bits: the tests drop to an ordinary user in a child first.
+class ReadOnlyFolder {
+public:
+  explicit ReadOnlyFolder(const QTemporaryDir& dir) : folder_(dir.filePath("locked")) {
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                          | QFile::ReadOther | QFile::ExeOther);
+    QDir().mkdir(folder_);
+    test::WriteAll(Existing(), "old bytes\r\n");
+    QFile::setPermissions(QString::fromStdString(Existing()), QFile::ReadOwner | QFile::WriteOwner
+                                                                  | QFile::ReadOther
+                                                                  | QFile::WriteOther);
+    QFile::setPermissions(folder_,
+                          QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+  }
+  ~ReadOnlyFolder() {
+    QFile::setPermissions(folder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  std::string Existing() const { return (folder_ + "/data.txt").toStdString(); }
+  std::string Missing() const { return (folder_ + "/new.txt").toStdString(); }
+  QStringList Files() const { return QDir(folder_).entryList(QDir::Files | QDir::Hidden); }
+
+private:
+  QString folder_;
+};
+
+struct FailedWriteCase {
+  const char* name;
+  size_t points;       // 10 fit well inside a 16 KiB write buffer, 10,000 do not
+  bool readOnlyFolder; // no file can be made beside the target: it is written in place
+};
+
+// A failing case is named, not dumped as bytes.
+void PrintTo(const FailedWriteCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class FailedWrite : public DataFileWriterTest,
+                    public ::testing::WithParamInterface<FailedWriteCase> {};
+
+// Catches a save that fails while writing and still reports success, or destroys the file that
+// was there: the old file must keep every byte and no other file may be left behind, whatever
+// the size of the save and wherever it is written. A file size limit makes the real write fail,
+// for the superuser too.
+TEST_P(FailedWrite, ReportsTheErrorAndKeepsTheOldFile) {
+  const FailedWriteCase& c = GetParam();
+  std::optional<ReadOnlyFolder> locked;
+  std::string path = PathOf("precious.txt");
+  if (c.readOnlyFolder) {
+    locked.emplace(dir_);
+    path = locked->Existing();
+  } else {
+    test::WriteAll(path, "old bytes\r\n");
+  }
+  const std::vector<double> x = Points(c.points, 0.5);
+  const std::vector<double> y = Points(c.points, 123.456);
+  const std::string message = test::InChild([&] {
+    if (c.readOnlyFolder && !test::DropPrivileges())
+      return std::string("(no unprivileged user)");
+    if (!test::LimitFileSize(64))
+      return std::string("(no file size limit)");
+    return MessageOf([&] { samples::DataFileWriter(us_).Write(path, x, y); });
+  });
+  EXPECT_EQ(message, "Stream write error");
+  EXPECT_EQ(test::ReadAll(path), "old bytes\r\n");
+  const QStringList files =
+      locked ? locked->Files() : QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
+  EXPECT_EQ(files, QStringList{QString::fromStdString(path).section('/', -1)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, FailedWrite,
+                         ::testing::Values(FailedWriteCase{"Small", 10, false},
+                                           FailedWriteCase{"Large", 10000, false},
+                                           FailedWriteCase{"SmallInPlace", 10, true},
+                                           FailedWriteCase{"LargeInPlace", 10000, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Catches a name that the file system refuses reported as a write error instead of naming the
+// file and the system's reason, or leaving a file behind.
+TEST_F(DataFileWriterTest, RefusedNameNamesTheFileAndTheReason) {
+  const std::string path = dir_.path().toStdString() + "/" + std::string(300, 'a') + ".txt";
   const double x[] = {0.5};
   const double y[] = {1.0};
   EXPECT_EQ(MessageOf([&] { samples::DataFileWriter(us_).Write(path, x, y); }),
-            "Cannot create file \"" + path + "\". Permission denied");
-  QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            "Cannot create file \"" + path + "\". File name too long");
+  EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
-// Catches a save that fails while writing destroying the file that was there: the previous file
-// must survive whole, and no temporary file may be left behind. The write is made to fail by a
-// file size limit, which binds every user.
-TEST_F(DataFileWriterTest, FailedWriteKeepsTheExistingFile) {
-  const std::string path = PathOf("precious.txt");
-  test::WriteAll(path, "precious data\r\n");
-  const std::vector<double> x(10000, 0.5);
-  const std::vector<double> y(10000, 123.456);
-
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const std::string message = MessageOf([&] { samples::DataFileWriter(us_).Write(path, x, y); });
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previousHandler);
-
-  EXPECT_EQ(message, "Stream write error");
-  EXPECT_EQ(test::ReadAll(path), "precious data\r\n");
-  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"precious.txt"});
+// Catches a folder closed to writing stopping the save of a file that may be written (it must be
+// written in place), or a new file there failing without its full path and the reason.
+TEST_F(DataFileWriterTest, ReadOnlyFolderWritesAnExistingFileInPlace) {
+  const ReadOnlyFolder locked(dir_);
+  const double x[] = {0.5};
+  const double y[] = {1.0};
+  const std::string existing = locked.Existing();
+  const std::string missing = locked.Missing();
+  const std::string messages = test::InChild([&] {
+    if (!test::DropPrivileges())
+      return std::string("(no unprivileged user)");
+    return MessageOf([&] { samples::DataFileWriter(us_).Write(existing, x, y); }) + " | "
+           + MessageOf([&] { samples::DataFileWriter(us_).Write(missing, x, y); });
+  });
+  EXPECT_EQ(messages, "(no error) | Cannot create file \"" + missing + "\". Permission denied");
+  EXPECT_EQ(test::ReadAll(existing), "08/10/14 12:00:00PM, 1\r\n");
+  EXPECT_EQ(locked.Files(), QStringList{"data.txt"});
 }
 
 // Catches error texts shown with the system's trailing full stop or line break.

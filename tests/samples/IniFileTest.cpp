@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -157,6 +160,20 @@ TEST(IniFileWrite, FailureNamesTheFullPath) {
     }
   }
   EXPECT_EQ(ReadBytes(blocker), "x");
+}
+
+// Catches the settings file's path turned into text on its way to the file: in a program folder
+// whose name is not valid UTF-8 (the byte FF) the file must be written under its own bytes.
+TEST(IniFileWrite, FolderWhoseNameIsNotUtf8) {
+  QTemporaryDir dir;
+  const std::string folder = dir.path().toStdString() + "/bad" + '\xFF' + "dir";
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  const std::string path = folder + "/Orvella.ini";
+  samples::IniFile::WriteString(path, "Capture", "CameraName", "Default", "UTF-8");
+  samples::IniFile::WriteString(path, "Capture", "CameraName", "None", "UTF-8");
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+            "[Capture]\r\nCameraName=None\r\n");
 }
 
 } // namespace
