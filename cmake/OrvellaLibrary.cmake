@@ -18,6 +18,25 @@ function(orvella_library target folder)
     ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/include)
   target_link_libraries(${target} PUBLIC ${ARGN})
   set_target_properties(${target} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_SOURCE_DIR}/${folder})
+  orvella_autogen_follows_sources(${target} "${sources}")
+endfunction()
+
+# orvella_autogen_follows_sources(<target> <sources>)
+# Moc and uic run again when the target's list of files changes. CMake's Ninja rule for the
+# automatic moc depends only on the headers its last run saw, so a header added to a folder that a
+# build already knew never got its moc code ("undefined reference to vtable") until the build
+# folder was made anew. The globs above re-run the configure step whenever a file comes or goes;
+# removing the rule's output then makes Ninja run it again.
+function(orvella_autogen_follows_sources target sources)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}_sources.txt)
+  set(known "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} known)
+  endif()
+  if(NOT known STREQUAL "${sources}")
+    file(WRITE ${list_file} "${sources}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
 endfunction()
 
 # orvella_test(<folder under tests/> <gui|plain> <link libraries...>)
@@ -31,6 +50,7 @@ function(orvella_test folder kind)
   endif()
   string(REPLACE "/" "_" name "test_${folder}")
   add_executable(${name} ${sources})
+  orvella_autogen_follows_sources(${name} "${sources}")
   if(kind STREQUAL "gui")
     target_link_libraries(${name} PRIVATE test_main_gui ${ARGN} GTest::gtest GTest::gmock)
   else()
