@@ -50,9 +50,10 @@ void TfrmMain::cbCollectDataClick() {
     return;
   }
   // In 64 bits, so that no total wraps: a negative total, or one whose milliseconds the timer
-  // cannot hold (about 24.8 days), is refused rather than turned into some other interval.
+  // cannot hold in 32 unsigned bits (about 49.7 days), is refused rather than turned into some
+  // other interval.
   const std::int64_t total = std::int64_t{spinMinutes->Value()} * 60 + spinSeconds->Value();
-  if (total < 0 || total * 1000 > std::numeric_limits<int>::max())
+  if (total < 0 || total * 1000 > std::numeric_limits<std::uint32_t>::max())
     throw platform::AppError("Range check error");
   if (total == 0) {
     platform::Beep();

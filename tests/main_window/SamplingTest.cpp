@@ -94,8 +94,9 @@ TEST_F(SamplingTest, ZeroIntervalAsksForARate) {
   EXPECT_EQ(Points(), 1);
 }
 
-// The interval is minutes * 60 + seconds without wrapping: a negative seconds value counts, a
-// negative or too large total is a range error that leaves the box checked and red.
+// The interval is minutes * 60 + seconds without wrapping: a negative seconds value counts, every
+// total whose milliseconds fit in 32 unsigned bits runs, and a negative or larger total is a range
+// error that leaves the box checked and red.
 TEST_F(SamplingTest, IntervalArithmetic) {
   form->cbFilter->setChecked(true);
   const struct {
@@ -103,10 +104,15 @@ TEST_F(SamplingTest, IntervalArithmetic) {
     const char* seconds;
     std::uint32_t interval; // 0: refused with "Range check error"
   } cases[] = {
-      {"1", "-30", 30000},        {"0", "-5", 0},
-      {"2147483647", "0", 0}, // wraps to a negative total in 32 bits
-      {"71582789", "0", 0},   // milliseconds beyond what the timer holds
-      {"35791", "0", 2147460000},
+      {"1", "-30", 30000},         {"0", "-5", 0},
+      {"2147483647", "0", 0},      // wraps to a negative total in 32 bits
+      {"71582789", "0", 0},        // wraps to a total of 44 s in 32 bits
+      {"35791", "0", 2147460000},  // the last whole minute below 2^31 ms
+      {"35791", "24", 2147484000}, // the first second at or beyond 2^31 ms
+      {"35792", "0", 2147520000},  // a signed int of milliseconds no longer holds these
+      {"71582", "47", 4294967000}, // the longest interval, 49.7 days
+      {"71582", "48", 0},          // one second more is beyond 32 unsigned bits
+      {"0", "4294968", 0},         // 4294968000 ms wraps to 704 ms in 32 bits
   };
   for (const auto& c : cases) {
     SetInterval(c.minutes, c.seconds);
