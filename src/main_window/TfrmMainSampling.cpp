@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -95,8 +96,10 @@ void TfrmMain::spinSecondsChange() {
 }
 
 double TfrmMain::CurrentSampleTime() {
-  // The bias is read before the clock.
-  const double bias = mniUseUniversalTime1->isChecked() ? double(ReadActiveTimeBias()) : 0.0;
+  // The local clock and the bias come from one reading of the zone, so that a change of zone
+  // between the two can never put two zones into one sample time.
+  const std::optional<platform::LocalClock> clock = platform::ReadLocalClockNow();
+  const double bias = mniUseUniversalTime1->isChecked() ? double(ReadActiveTimeBias(clock)) : 0.0;
   const double offset = bias / 1440.0f;
-  return platform::NowLocal() + offset;
+  return (clock ? clock->dateTime : 0.0) + offset;
 }

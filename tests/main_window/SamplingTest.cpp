@@ -190,10 +190,9 @@ TEST_F(SamplingTest, HourlyTimerCountsFromTheFirstStartAndResetHolds) {
 
 class ZoneTest : public SamplingTest {
 protected:
-  void SetZone(const char* tz) {
-    setenv("TZ", tz, 1);
-    tzset();
-  }
+  // Changes the zone as the system would, through the environment alone: nothing tells the C
+  // library to read it again, so the code under test must.
+  void SetZone(const char* tz) { setenv("TZ", tz, 1); }
   void TearDown() override {
     if (saved_)
       setenv("TZ", saved_->c_str(), 1);
@@ -215,7 +214,7 @@ TEST_F(ZoneTest, UniversalTimeAddsTheBiasOfTheZone) {
   } cases[] = {{"EST5", 300}, {"JST-9", -540}, {"UTC0", 0}, {"NPT-5:45", -345}};
   for (const auto& c : cases) {
     SetZone(c.tz);
-    EXPECT_EQ(ReadActiveTimeBias(), c.bias) << c.tz;
+    EXPECT_EQ(ReadActiveTimeBias(platform::ReadLocalClockNow()), c.bias) << c.tz;
     form->mniUseUniversalTime1->setChecked(false);
     const double local = form->CurrentSampleTime();
     form->mniUseUniversalTime1->setChecked(true);
@@ -228,13 +227,44 @@ TEST_F(ZoneTest, UniversalTimeAddsTheBiasOfTheZone) {
 // raises the error that stops that sample.
 TEST_F(ZoneTest, BiasFollowsDaylightSavingAndFailsCleanly) {
   SetZone("CET-1CEST,M3.5.0,M10.5.0/3");
-  EXPECT_EQ(ReadActiveTimeBias(1705320000), -60);  // 15 Jan 2024
-  EXPECT_EQ(ReadActiveTimeBias(1721044800), -120); // 15 Jul 2024
+  EXPECT_EQ(ReadActiveTimeBias(platform::ReadLocalClock(1705320000, 0)), -60);  // 15 Jan 2024
+  EXPECT_EQ(ReadActiveTimeBias(platform::ReadLocalClock(1721044800, 0)), -120); // 15 Jul 2024
   try {
-    ReadActiveTimeBias(std::numeric_limits<std::time_t>::max());
+    ReadActiveTimeBias(platform::ReadLocalClock(std::numeric_limits<std::time_t>::max(), 0));
     ADD_FAILURE() << "no error for a moment the zone cannot tell";
   } catch (const platform::AppError& error) {
     EXPECT_STREQ(error.what(), "Failed to get data for 'ActiveTimeBias'");
+  }
+}
+
+// Catches a sample time that keeps the zone that it read first: the C library reads the zone once
+// unless told to read it again, so a run that goes on after the system's zone changed would go on
+// sampling in the old zone. Each sample must follow a change at once, in local time (the clock
+// jumps with the zone) and in universal time (the time goes on unmoved) alike.
+TEST_F(ZoneTest, EachSampleFollowsAChangeOfZone) {
+  const struct {
+    const char* name;
+    bool universal;
+    double hoursToJst; // from the sample in UTC0 to the one in JST-9
+    double hoursToEst; // from the sample in JST-9 to the one in EST5
+  } cases[] = {{"local time", false, 9, -14}, {"universal time", true, 0, 0}};
+  form->cbFilter->setChecked(true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    form->SLScope1->Data().Clear();
+    form->mniUseUniversalTime1->setChecked(c.universal);
+    SetZone("UTC0");
+    ClickCollect(); // the first sample, at once
+    SetZone("JST-9");
+    form->timerSample->Tick();
+    SetZone("EST5");
+    form->timerSample->Tick();
+    ClickCollect(); // stops
+    ASSERT_EQ(Points(), 3);
+    double x[3], y[3];
+    form->SLScope1->Data().GetDrawXYData(x, y);
+    EXPECT_NEAR((x[1] - x[0]) * 24, c.hoursToJst, 1.0 / 3600);
+    EXPECT_NEAR((x[2] - x[1]) * 24, c.hoursToEst, 1.0 / 3600);
   }
 }
 
