@@ -4,6 +4,9 @@
 // every sample: a bound moving outwards is taken at once, one moving inwards only when it moves by
 // at least Threshold / 2 percent of the new range measured from the opposite data extreme.
 //
+// For any finite values the range is finite and not empty, even where the span or a margin lies
+// beyond the largest double: a bound that the margin would carry past it stops at it.
+//
 // With fewer than two points the axis shows the fixed range 0 to 260, and the next automatic range
 // is taken without hysteresis.
 //

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -50,9 +51,10 @@ void TfrmMain::cbCollectDataClick() {
     return;
   }
   // In 64 bits, so that no total wraps: a negative total, or one whose milliseconds the timer
-  // cannot hold (about 24.8 days), is refused rather than turned into some other interval.
+  // cannot hold in 32 unsigned bits (about 49.7 days), is refused rather than turned into some
+  // other interval.
   const std::int64_t total = std::int64_t{spinMinutes->Value()} * 60 + spinSeconds->Value();
-  if (total < 0 || total * 1000 > std::numeric_limits<int>::max())
+  if (total < 0 || total * 1000 > std::numeric_limits<std::uint32_t>::max())
     throw platform::AppError("Range check error");
   if (total == 0) {
     platform::Beep();
@@ -94,8 +96,10 @@ void TfrmMain::spinSecondsChange() {
 }
 
 double TfrmMain::CurrentSampleTime() {
-  // The bias is read before the clock.
-  const double bias = mniUseUniversalTime1->isChecked() ? double(ReadActiveTimeBias()) : 0.0;
+  // The local clock and the bias come from one reading of the zone, so that a change of zone
+  // between the two can never put two zones into one sample time.
+  const std::optional<platform::LocalClock> clock = platform::ReadLocalClockNow();
+  const double bias = mniUseUniversalTime1->isChecked() ? double(ReadActiveTimeBias(clock)) : 0.0;
   const double offset = bias / 1440.0f;
-  return platform::NowLocal() + offset;
+  return (clock ? clock->dateTime : 0.0) + offset;
 }

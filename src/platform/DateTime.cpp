@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <ctime>
 
 namespace platform {
 
@@ -94,27 +93,41 @@ bool TryDecodeDateTime(double dateTime, DateTimeParts& parts) {
   return parts.year <= 9999;
 }
 
-double NowLocal() {
+std::optional<LocalClock> ReadLocalClock(std::time_t seconds, int milliseconds) {
+  // localtime_r keeps the zone that the C library read first: only tzset (and localtime) read TZ
+  // and /etc/localtime again. The program runs for days, so the zone is read afresh each time.
+  tzset();
+  std::tm local{};
+  if (!localtime_r(&seconds, &local) || local.tm_year < 1 - 1900 || local.tm_year > 9999 - 1900)
+    return std::nullopt;
+  double date = 0;
+  TryEncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, date);
+  // A leap second (tm_sec 60) is folded into the last ordinary second.
+  const int second = local.tm_sec > 59 ? 59 : local.tm_sec;
+  return LocalClock{
+      ComposeDateTime(date, EncodeTime(local.tm_hour, local.tm_min, second, milliseconds)),
+      local.tm_gmtoff};
+}
+
+std::optional<LocalClock> ReadLocalClockNow() {
   const auto now = std::chrono::system_clock::now();
   const auto ms =
       std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
   std::int64_t wholeSeconds = ms / 1000;
   if (ms % 1000 < 0)
     --wholeSeconds; // before 1970 the division must round down, not towards zero
-  const auto seconds = static_cast<std::time_t>(wholeSeconds);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  double date = 0;
-  TryEncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, date);
-  // A leap second (tm_sec 60) is folded into the last ordinary second.
-  const int second = local.tm_sec > 59 ? 59 : local.tm_sec;
-  return date
-         + EncodeTime(local.tm_hour, local.tm_min, second,
-                      static_cast<int>(ms - wholeSeconds * 1000));
+  return ReadLocalClock(static_cast<std::time_t>(wholeSeconds),
+                        static_cast<int>(ms - wholeSeconds * 1000));
+}
+
+double NowLocal() {
+  const std::optional<LocalClock> clock = ReadLocalClockNow();
+  return clock ? clock->dateTime : 0.0;
 }
 
 int CurrentYear() {
   const std::time_t now = std::time(nullptr);
+  tzset(); // the zone in force now, as for ReadLocalClock
   std::tm local{};
   localtime_r(&now, &local);
   return local.tm_year + 1900;

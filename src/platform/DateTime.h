@@ -4,6 +4,8 @@
 // part counts backwards and the fraction still counts forwards (-1.25 is 29 December 1899 06:00).
 // Pure functions, safe on any thread.
 #include <cstdint>
+#include <ctime>
+#include <optional>
 
 namespace platform {
 
@@ -41,7 +43,25 @@ double ComposeDateTime(double date, double time);
 // outside years 1 to 9999.
 bool TryDecodeDateTime(double dateTime, DateTimeParts& parts);
 
-// The local clock now, to the millisecond.
+// The local clock at one moment, and the zone's offset from universal time in force then, daylight
+// saving included (local time = universal time + utcOffsetSeconds), both from one reading of the
+// zone rules, so that they always agree on the zone.
+struct LocalClock {
+  double dateTime = 0; // the local date-time, to the millisecond
+  long utcOffsetSeconds = 0;
+};
+
+// Reads the local clock at a moment given as seconds since 1970 (universal time) and milliseconds
+// (0 to 999). The zone rules (TZ, /etc/localtime) are read afresh at every call, so a change of
+// the system's zone shows at the next reading. Empty when the zone cannot tell the local time of
+// that moment, or its date falls outside years 1 to 9999.
+std::optional<LocalClock> ReadLocalClock(std::time_t seconds, int milliseconds);
+
+// ReadLocalClock for the moment now.
+std::optional<LocalClock> ReadLocalClockNow();
+
+// The local clock now, to the millisecond, in the zone in force now (0 should the zone rules
+// ever fail to tell the local time now).
 double NowLocal();
 
 // The year of the local clock now.

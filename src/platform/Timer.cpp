@@ -1,12 +1,13 @@
 #include "platform/Timer.h"
 
-#include <limits>
+#include <algorithm>
 
 namespace platform {
 
-Timer::Timer(QObject* parent) : QObject(parent) {
+Timer::Timer(QObject* parent, int longestWait)
+    : QObject(parent), longestWait_(std::max(1, longestWait)) {
   timer_.setTimerType(Qt::PreciseTimer);
-  connect(&timer_, &QTimer::timeout, this, &Timer::Tick);
+  connect(&timer_, &QTimer::timeout, this, &Timer::WaitEnded);
 }
 
 void Timer::SetEnabled(bool enabled) {
@@ -28,6 +29,12 @@ void Timer::SetOnTimer(std::function<void()> handler) {
   Restart();
 }
 
+std::int64_t Timer::RemainingTime() const {
+  if (!timer_.isActive())
+    return -1;
+  return InSteps() ? due_.remainingTime() : timer_.remainingTime();
+}
+
 void Timer::Tick() {
   if (onTimer_)
     onTimer_();
@@ -37,10 +44,37 @@ void Timer::Restart() {
   timer_.stop();
   if (!enabled_ || interval_ == 0 || !onTimer_)
     return;
-  // QTimer takes a signed int of milliseconds; the largest interval it can hold is about 24.8
-  // days, which callers check before they write a longer one.
-  const auto ms = std::min<std::uint32_t>(interval_, std::numeric_limits<int>::max());
-  timer_.start(static_cast<int>(ms));
+  if (!InSteps()) {
+    // One QTimer wait holds the interval: QTimer repeats it by itself.
+    timer_.setSingleShot(false);
+    timer_.start(static_cast<int>(interval_));
+    return;
+  }
+  due_ = QDeadlineTimer(std::int64_t{interval_}, Qt::PreciseTimer);
+  WaitTowardsDue();
+}
+
+void Timer::WaitTowardsDue() {
+  // remainingTime rounds up, so the last step never ends before the deadline.
+  timer_.setSingleShot(true);
+  timer_.start(static_cast<int>(std::min<std::int64_t>(due_.remainingTime(), longestWait_)));
+}
+
+void Timer::WaitEnded() {
+  if (InSteps()) {
+    if (!due_.hasExpired()) {
+      WaitTowardsDue();
+      return;
+    }
+    // The next tick is due one interval after this one was; one missed while the main thread
+    // was busy is not made up. The next wait starts before the handler runs, so that a handler
+    // that stops or changes the timer has the last word.
+    due_ += std::int64_t{interval_};
+    if (due_.hasExpired())
+      due_ = QDeadlineTimer(std::int64_t{interval_}, Qt::PreciseTimer);
+    WaitTowardsDue();
+  }
+  Tick();
 }
 
 } // namespace platform

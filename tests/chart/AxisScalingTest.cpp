@@ -4,7 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <ostream>
 #include <vector>
+
+namespace chart {
+// Ranges print as numbers in failure messages.
+void PrintTo(const AxisRange& range, std::ostream* os) {
+  *os << "[" << range.lower << ", " << range.upper << "]";
+}
+} // namespace chart
 
 namespace {
 
@@ -76,6 +86,77 @@ TEST(ChartAxes, YHysteresis) {
   // Back to fewer than two points: the fixed range, and the next range is taken as it is.
   EXPECT_EQ(scaler.Update(1, 5, 5), (chart::AxisRange{0, 260}));
   EXPECT_DOUBLE_EQ(scaler.Update(2, 100, 110).upper, 111);
+}
+
+constexpr double kMax = std::numeric_limits<double>::max();
+constexpr double kTiny = std::numeric_limits<double>::denorm_min();
+
+// Catches a Y range that overflows on extreme values: the span of 1.7E308 and -1.7E308 is
+// beyond the largest double, and margins taken from it made the range [NaN, inf]. For every
+// finite value the range must stay finite, non-empty, and hold all the data, with the margin the
+// data allow.
+TEST(ChartAxes, YRangeStaysFiniteForExtremeValues) {
+  const std::vector<YCase> cases = {
+      {"largest and smallest double", {kMax, -kMax}, 0, {-kMax, kMax}},
+      {"largest and smallest, margin below", {kMax, -kMax}, 20, {-kMax, kMax}},
+      {"1.7E308 and -1.7E308", {1.7e308, -1.7e308}, 0, {-1.7e308, kMax}},
+      {"1.7E308 and -1.7E308, margin below", {1.7e308, -1.7e308}, 20, {-kMax, kMax}},
+      {"huge span within range", {8e307, -8e307}, 20, {-9.6e307, 9.6e307}},
+      {"largest with the tiniest", {kMax, kTiny}, 0, {kTiny, kMax}},
+      {"smallest with the tiniest", {-kMax, kTiny}, 20, {-kMax, kTiny + kMax / 10}},
+      {"two denormals", {kTiny, 2 * kTiny}, 0, {kTiny, 2 * kTiny}},
+      {"one huge value among ordinary ones", {100, 1.7e308, 200}, 0, {100, kMax}},
+      {"a single huge value", {1.7e308}, 0, {0, 260}},
+      {"all equal at the largest double", {kMax, kMax, kMax}, 0, {kMax - kMax * 1e-9, kMax}},
+      {"all equal at the smallest double", {-kMax, -kMax}, 0, {-kMax, -kMax + kMax * 1e-9}},
+      {"all equal at -1.7E308", {-1.7e308, -1.7e308}, 20, {-1.7e308 - 1.7e299, -1.7e308 + 1.7e299}},
+      {"all equal denormals", {kTiny, kTiny}, 0, {kTiny - 1, kTiny + 1}},
+  };
+  for (const YCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    chart::ChartAxes axes;
+    axes.YScaling().SetSpaceBelow(c.spaceBelow);
+    axes.Recompute(SnapshotOf(c.ys));
+    const chart::AxisRange y = axes.Y();
+    EXPECT_TRUE(std::isfinite(y.lower) && std::isfinite(y.upper)) << y.lower << " " << y.upper;
+    EXPECT_LT(y.lower, y.upper);
+    EXPECT_DOUBLE_EQ(y.lower, c.expected.lower);
+    EXPECT_DOUBLE_EQ(y.upper, c.expected.upper);
+  }
+}
+
+// Catches a range that keeps a broken bound once extreme values have been shown: the range must
+// follow the data again as soon as they allow, whether the chart passed through an empty display
+// copy ("Clear Data") or went straight to other points (a data file opened between two refreshes),
+// and stay finite while ordinary points join extreme ones.
+TEST(ChartAxes, YRangeRecoversAfterExtremeValues) {
+  const struct Step {
+    const char* name;
+    bool clearFirst;
+    std::vector<double> ys; // added to the channel before the next refresh
+    chart::AxisRange expected;
+  } steps[] = {
+      {"extreme values", false, {1.7e308, -1.7e308}, {-1.7e308, kMax}},
+      {"ordinary values join them", false, {100, 200}, {-1.7e308, kMax}},
+      {"replaced by ordinary values in one refresh", true, {100, 200}, {100, 210}},
+      {"extreme values again", true, {-kMax, kMax}, {-kMax, kMax}},
+      {"cleared", true, {}, {0, 260}},
+      {"ordinary values after the clear", false, {50, 150}, {50, 160}},
+  };
+  chart::ChannelData data;
+  chart::ChartAxes axes;
+  axes.YScaling().SetSpaceBelow(0);
+  double x = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.clearFirst)
+      data.Clear();
+    for (const double y : step.ys)
+      data.AddXYPoint(x++, y);
+    data.Refresh(false);
+    axes.Recompute(data.Display());
+    EXPECT_EQ(axes.Y(), step.expected);
+  }
 }
 
 // Catches an X range with a margin, or an empty or missing range for few or equal points.

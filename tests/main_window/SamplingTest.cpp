@@ -94,8 +94,9 @@ TEST_F(SamplingTest, ZeroIntervalAsksForARate) {
   EXPECT_EQ(Points(), 1);
 }
 
-// The interval is minutes * 60 + seconds without wrapping: a negative seconds value counts, a
-// negative or too large total is a range error that leaves the box checked and red.
+// The interval is minutes * 60 + seconds without wrapping: a negative seconds value counts, every
+// total whose milliseconds fit in 32 unsigned bits runs, and a negative or larger total is a range
+// error that leaves the box checked and red.
 TEST_F(SamplingTest, IntervalArithmetic) {
   form->cbFilter->setChecked(true);
   const struct {
@@ -103,10 +104,15 @@ TEST_F(SamplingTest, IntervalArithmetic) {
     const char* seconds;
     std::uint32_t interval; // 0: refused with "Range check error"
   } cases[] = {
-      {"1", "-30", 30000},        {"0", "-5", 0},
-      {"2147483647", "0", 0}, // wraps to a negative total in 32 bits
-      {"71582789", "0", 0},   // milliseconds beyond what the timer holds
-      {"35791", "0", 2147460000},
+      {"1", "-30", 30000},         {"0", "-5", 0},
+      {"2147483647", "0", 0},      // wraps to a negative total in 32 bits
+      {"71582789", "0", 0},        // wraps to a total of 44 s in 32 bits
+      {"35791", "0", 2147460000},  // the last whole minute below 2^31 ms
+      {"35791", "24", 2147484000}, // the first second at or beyond 2^31 ms
+      {"35792", "0", 2147520000},  // a signed int of milliseconds no longer holds these
+      {"71582", "47", 4294967000}, // the longest interval, 49.7 days
+      {"71582", "48", 0},          // one second more is beyond 32 unsigned bits
+      {"0", "4294968", 0},         // 4294968000 ms wraps to 704 ms in 32 bits
   };
   for (const auto& c : cases) {
     SetInterval(c.minutes, c.seconds);
@@ -185,10 +191,9 @@ TEST_F(SamplingTest, HourlyTimerCountsFromTheFirstStartAndResetStopsCollecting) 
 
 class ZoneTest : public SamplingTest {
 protected:
-  void SetZone(const char* tz) {
-    setenv("TZ", tz, 1);
-    tzset();
-  }
+  // Changes the zone as the system would, through the environment alone: nothing tells the C
+  // library to read it again, so the code under test must.
+  void SetZone(const char* tz) { setenv("TZ", tz, 1); }
   void TearDown() override {
     if (saved_)
       setenv("TZ", saved_->c_str(), 1);
@@ -210,7 +215,7 @@ TEST_F(ZoneTest, UniversalTimeAddsTheBiasOfTheZone) {
   } cases[] = {{"EST5", 300}, {"JST-9", -540}, {"UTC0", 0}, {"NPT-5:45", -345}};
   for (const auto& c : cases) {
     SetZone(c.tz);
-    EXPECT_EQ(ReadActiveTimeBias(), c.bias) << c.tz;
+    EXPECT_EQ(ReadActiveTimeBias(platform::ReadLocalClockNow()), c.bias) << c.tz;
     form->mniUseUniversalTime1->setChecked(false);
     const double local = form->CurrentSampleTime();
     form->mniUseUniversalTime1->setChecked(true);
@@ -223,13 +228,44 @@ TEST_F(ZoneTest, UniversalTimeAddsTheBiasOfTheZone) {
 // raises the error that stops that sample.
 TEST_F(ZoneTest, BiasFollowsDaylightSavingAndFailsCleanly) {
   SetZone("CET-1CEST,M3.5.0,M10.5.0/3");
-  EXPECT_EQ(ReadActiveTimeBias(1705320000), -60);  // 15 Jan 2024
-  EXPECT_EQ(ReadActiveTimeBias(1721044800), -120); // 15 Jul 2024
+  EXPECT_EQ(ReadActiveTimeBias(platform::ReadLocalClock(1705320000, 0)), -60);  // 15 Jan 2024
+  EXPECT_EQ(ReadActiveTimeBias(platform::ReadLocalClock(1721044800, 0)), -120); // 15 Jul 2024
   try {
-    ReadActiveTimeBias(std::numeric_limits<std::time_t>::max());
+    ReadActiveTimeBias(platform::ReadLocalClock(std::numeric_limits<std::time_t>::max(), 0));
     ADD_FAILURE() << "no error for a moment the zone cannot tell";
   } catch (const platform::AppError& error) {
     EXPECT_STREQ(error.what(), "Failed to get data for 'ActiveTimeBias'");
+  }
+}
+
+// Catches a sample time that keeps the zone that it read first: the C library reads the zone once
+// unless told to read it again, so a run that goes on after the system's zone changed would go on
+// sampling in the old zone. Each sample must follow a change at once, in local time (the clock
+// jumps with the zone) and in universal time (the time goes on unmoved) alike.
+TEST_F(ZoneTest, EachSampleFollowsAChangeOfZone) {
+  const struct {
+    const char* name;
+    bool universal;
+    double hoursToJst; // from the sample in UTC0 to the one in JST-9
+    double hoursToEst; // from the sample in JST-9 to the one in EST5
+  } cases[] = {{"local time", false, 9, -14}, {"universal time", true, 0, 0}};
+  form->cbFilter->setChecked(true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    form->SLScope1->Data().Clear();
+    form->mniUseUniversalTime1->setChecked(c.universal);
+    SetZone("UTC0");
+    ClickCollect(); // the first sample, at once
+    SetZone("JST-9");
+    form->timerSample->Tick();
+    SetZone("EST5");
+    form->timerSample->Tick();
+    ClickCollect(); // stops
+    ASSERT_EQ(Points(), 3);
+    double x[3], y[3];
+    form->SLScope1->Data().GetDrawXYData(x, y);
+    EXPECT_NEAR((x[1] - x[0]) * 24, c.hoursToJst, 1.0 / 3600);
+    EXPECT_NEAR((x[2] - x[1]) * 24, c.hoursToEst, 1.0 / 3600);
   }
 }
 

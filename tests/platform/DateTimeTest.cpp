@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <optional>
+#include <string>
+
 namespace {
 
 struct DateCase {
@@ -85,6 +91,55 @@ TEST(DateTime, NowIsTodayLocally) {
   ASSERT_TRUE(platform::TryDecodeDateTime(now, parts));
   EXPECT_EQ(parts.year, platform::CurrentYear());
   EXPECT_GT(now, 45000.0);
+}
+
+// Puts TZ back as it was when the test ends, however it ends.
+class KeepZone {
+public:
+  KeepZone() {
+    if (const char* tz = std::getenv("TZ"))
+      saved_ = tz;
+  }
+  ~KeepZone() {
+    if (saved_)
+      setenv("TZ", saved_->c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+
+private:
+  std::optional<std::string> saved_;
+};
+
+// Catches a local clock that keeps the zone it read first: the C library reads the zone rules once
+// unless told to read them again, so a program running while the system's zone changes would go
+// on in the old zone. Here only TZ changes, as the system's zone would, and nothing calls tzset:
+// each reading of one moment must follow the change, date-time and offset alike.
+TEST(DateTime, LocalClockReadsTheZoneAfreshAtEveryReading) {
+  const KeepZone keep;
+  const struct {
+    const char* tz;
+    double dateTime; // of 15 January 2024 12:00:00 universal time
+    long offset;
+  } cases[] = {
+      {"UTC0", 45306.5, 0},
+      {"JST-9", 45306.875, 32400},
+      {"EST5", 45306.5 - 5.0 / 24, -18000},
+      {"NPT-5:45", 45306.5 + 5.75 / 24, 20700},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", 45306.5 + 1.0 / 24, 3600},
+      {"UTC0", 45306.5, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tz);
+    setenv("TZ", c.tz, 1);
+    const std::optional<platform::LocalClock> clock = platform::ReadLocalClock(1705320000, 250);
+    ASSERT_TRUE(clock.has_value());
+    EXPECT_NEAR(clock->dateTime, c.dateTime + 0.25 / 86400, 1e-9);
+    EXPECT_EQ(clock->utcOffsetSeconds, c.offset);
+  }
+  EXPECT_FALSE(platform::ReadLocalClock(std::numeric_limits<std::time_t>::max(), 0).has_value())
+      << "a moment whose local date the zone cannot tell";
 }
 
 } // namespace

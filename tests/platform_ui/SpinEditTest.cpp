@@ -49,4 +49,37 @@ TEST(SpinEdit, ReportsEveryTextChangeAndStepsByOne) {
   EXPECT_EQ(spin.findChild<QLineEdit*>()->text(), "-3");
 }
 
+// Catches keys that step by more than one: QAbstractSpinBox steps by ten on Page Up and Page Down
+// and with Ctrl held, but the interval boxes step by one on every key, so that a key never skips
+// past the value the user is after.
+TEST(SpinEdit, EveryKeyStepsByOne) {
+  const struct {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int step;
+  } cases[] = {
+      {"Up", Qt::Key_Up, Qt::NoModifier, 1},
+      {"Down", Qt::Key_Down, Qt::NoModifier, -1},
+      {"Page Up", Qt::Key_PageUp, Qt::NoModifier, 1},
+      {"Page Down", Qt::Key_PageDown, Qt::NoModifier, -1},
+      {"Ctrl+Up", Qt::Key_Up, Qt::ControlModifier, 1},
+      {"Ctrl+Down", Qt::Key_Down, Qt::ControlModifier, -1},
+      {"Ctrl+Page Up", Qt::Key_PageUp, Qt::ControlModifier, 1},
+      {"Ctrl+Page Down", Qt::Key_PageDown, Qt::ControlModifier, -1},
+  };
+  SpinEdit spin;
+  spin.show();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    spin.setText("5");
+    int changes = 0;
+    const auto connection = QObject::connect(&spin, &SpinEdit::changed, [&] { ++changes; });
+    QTest::keyClick(&spin, c.key, c.modifiers);
+    QObject::disconnect(connection);
+    EXPECT_EQ(spin.Value(), 5 + c.step);
+    EXPECT_EQ(changes, 1);
+  }
+}
+
 } // namespace

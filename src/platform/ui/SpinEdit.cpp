@@ -23,7 +23,10 @@ void SpinEdit::setText(const QString& text) {
 }
 
 void SpinEdit::stepBy(int steps) {
-  const std::int64_t next = std::int64_t{Value()} + steps;
+  // QAbstractSpinBox asks for ten steps on Page Up and Page Down and with Ctrl held; the box
+  // moves by one on every key and button all the same.
+  const int step = (steps > 0) - (steps < 0);
+  const std::int64_t next = std::int64_t{Value()} + step;
   SetValue(static_cast<std::int32_t>(std::clamp<std::int64_t>(
       next, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max())));
 }
