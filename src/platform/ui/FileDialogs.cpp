@@ -34,6 +34,15 @@ std::optional<QString> RunFileDialog(QFileDialog& dialog) {
   return chosen;
 }
 
+void SetNameFilters(QFileDialog& dialog, const QStringList& filters) {
+  // The dialog keeps each entry with its blanks simplified; compare like with like.
+  QStringList wanted;
+  for (const QString& filter : filters)
+    wanted << filter.simplified();
+  if (dialog.nameFilters() != wanted)
+    dialog.setNameFilters(wanted);
+}
+
 QString LastChosenFile(const QFileDialog& dialog) {
   return dialog.property(kChosenProperty).toString();
 }
