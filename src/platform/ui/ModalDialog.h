@@ -3,7 +3,7 @@
 // about box and the camera dialogs all go through RunModal. Main thread only.
 //
 // When a modal window closes, Qt deactivates it at once and leaves it to the window manager to
-// activate the window below. Where there is none (a bare X server, some kiosk sessions), the
+// activate the window below. Where there is none (a bare X server, as in the end-to-end tests), the
 // keyboard falls to the desktop: no window of the program takes keys (Alt+H, Ctrl+S) until the
 // user clicks one, and a widget that had the focus before the dialog no longer has it when the
 // command that opened the dialog goes on (the chart then draws its picture without its focus
