@@ -27,4 +27,14 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent* event) {
     emit clicked();
 }
 
+void ClickableLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    QLabel::mouseDoubleClickEvent(event);
+    return;
+  }
+  // The base class would treat it as a press, and its release would then click a second time.
+  event->accept();
+  pressed_ = false;
+}
+
 } // namespace about_box

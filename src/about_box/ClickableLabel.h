@@ -1,7 +1,8 @@
 #pragma once
 // A label that reports a click: the left button pressed and released over it. The whole label
 // rectangle takes the click, not just its glyphs, and it never takes the keyboard focus, which a
-// rich-text link in a plain QLabel would. Main thread; owned by its parent widget.
+// rich-text link in a plain QLabel would. A double click is one click: its second press comes as
+// a double-click event, which starts no click of its own. Main thread; owned by its parent widget.
 #include <QLabel>
 
 namespace about_box {
@@ -17,6 +18,7 @@ signals:
 protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
   bool pressed_ = false;

@@ -5,6 +5,7 @@
 #include "about_box/LinkOpener.h"
 #include "about_box/WebSite.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/ModalDialog.h"
 #include "ui_TfrmOrvellaHelp.h"
 
 #include <QKeyEvent>
@@ -114,6 +115,6 @@ void ShowAboutBox(QWidget* owner) {
   // A QPointer, because the owner may be destroyed while the box is open (the program ending
   // inside the nested event loop) and then takes the box with it.
   QPointer<TfrmOrvellaHelp> box = new TfrmOrvellaHelp(owner);
-  box->exec();
+  platform::RunModal(*box);
   delete box.data();
 }

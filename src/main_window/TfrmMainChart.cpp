@@ -43,7 +43,9 @@ void TfrmMain::mmiSaveAsJPGClick() {
   SaveDialog1->setFileMode(QFileDialog::AnyFile);
   SaveDialog1->setOptions({}); // asks before it overwrites a file
   SaveDialog1->setWindowTitle(QStringLiteral("Save as JPG"));
-  SaveDialog1->setNameFilter(QStringLiteral("JPG files (*.jpg)"));
+  // Set only where it differs: setting it again would give the name offered from the last use
+  // the filter's extension.
+  platform::SetNameFilters(*SaveDialog1, {QStringLiteral("JPG files (*.jpg)")});
   const auto FileName = platform::RunFileDialog(*SaveDialog1);
   if (!FileName || FileName->trimmed().isEmpty())
     return;

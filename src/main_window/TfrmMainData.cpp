@@ -56,8 +56,9 @@ void TfrmMain::SetUpOpenDialog() {
   OpenDialog1->setOption(QFileDialog::HideNameFilterDetails);
   OpenDialog1->setDefaultSuffix(QStringLiteral("txt"));
   // "(*.txt)" lists .txt files whatever the case of the extension; "All files (*.*)" lists all.
-  OpenDialog1->setNameFilters(
-      {QStringLiteral("(*.txt) (*.[tT][xX][tT])"), QStringLiteral("All files (*.*) (*)")});
+  // The entry selected stays as the last use left it.
+  platform::SetNameFilters(*OpenDialog1, {QStringLiteral("(*.txt) (*.[tT][xX][tT])"),
+                                          QStringLiteral("All files (*.*) (*)")});
   OpenDialog1->setDirectory(QString::fromStdString(samples::GetProgramFolder()));
   // The file chosen last, by either command, is offered again (in its own folder).
   if (const QString last = platform::LastChosenFile(*OpenDialog1); !last.isEmpty())

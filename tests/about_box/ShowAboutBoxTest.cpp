@@ -4,11 +4,15 @@
 #include "common/test_support.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,6 +44,43 @@ TEST(ShowAboutBox, BuildsANewModalBoxEachTimeAndFreesItOnClose) {
     ShowAboutBox(&owner);
     EXPECT_TRUE(owner.findChildren<TfrmOrvellaHelp*>().isEmpty());
     EXPECT_TRUE(seen.isNull());
+  }
+}
+
+// Catches a main window left inactive after the box closes: where no window manager activates it,
+// no window of the program takes keys any more (a second Alt+H does nothing). The focus returns
+// to the widget that had it, whichever way the box is closed.
+TEST(ShowAboutBox, GivesTheMainWindowTheKeyboardBack) {
+  const struct {
+    const char* name;
+    std::function<void(TfrmOrvellaHelp&)> close;
+  } cases[] = {
+      {"Close button",
+       [](TfrmOrvellaHelp& box) {
+         box.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+       }},
+      {"close box", [](TfrmOrvellaHelp& box) { box.close(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::FakeLinkOpener desktop;
+    QWidget owner;
+    auto* layout = new QVBoxLayout(&owner);
+    layout->addWidget(new QLineEdit);
+    auto* focused = new QLineEdit; // not the first field, which Qt would pick by itself
+    layout->addWidget(focused);
+    owner.show();
+    owner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    focused->setFocus();
+    QTimer::singleShot(0, &owner, [&] {
+      auto* box = qobject_cast<TfrmOrvellaHelp*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      c.close(*box);
+    });
+    ShowAboutBox(&owner);
+    EXPECT_EQ(QApplication::activeWindow(), &owner);
+    EXPECT_EQ(QApplication::focusWidget(), focused);
   }
 }
 

@@ -194,6 +194,26 @@ TEST_F(AboutBoxTest, EachClickOpensItsPageAndLeavesTheBoxOpen) {
   EXPECT_TRUE(boxes_.Seen().empty());
 }
 
+// Catches a double click opening the page twice: the window system delivers it as a press, a
+// release, a double-click event in place of the second press, and a release, and only the first
+// press and release make a click. A single click after it opens the page again.
+TEST_F(AboutBoxTest, DoubleClickOpensThePageOnce) {
+  ShowActive();
+  for (const char* name : {"lblContactLink", "lblDownloadLink", "Image1"}) {
+    SCOPED_TRACE(name);
+    QWidget* control = Control(name);
+    ASSERT_NE(control, nullptr);
+    const qsizetype before = desktop_.Opened().size();
+    QTest::mousePress(control, Qt::LeftButton);
+    QTest::mouseRelease(control, Qt::LeftButton);
+    QTest::mouseDClick(control, Qt::LeftButton);
+    QTest::mouseRelease(control, Qt::LeftButton);
+    EXPECT_EQ(desktop_.Opened().size(), before + 1);
+    QTest::mouseClick(control, Qt::LeftButton);
+    EXPECT_EQ(desktop_.Opened().size(), before + 2);
+  }
+}
+
 // Catches a success threshold off by one, a message shown on success, a message with the wrong
 // caption, layout or box kind, and a failure that closes the about box.
 TEST_F(AboutBoxTest, OpenLinkReportsFailuresWithTheSystemTextAndCode) {

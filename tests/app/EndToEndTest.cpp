@@ -34,9 +34,12 @@ struct RemoveFile {
 // The whole program as a user runs it, on a real X server: the spot's column must reach the
 // chart, Ctrl+S must write it as "mm/dd/yy hh:mm:ssAM, 109.5" lines under a default name beside
 // the program, File > Open... must read that file back exactly (saving it again gives the same
-// bytes), and closing the window must end the program with 0. Catches breaks anywhere on the
-// road from the camera to the file and back that tests of single layers cannot see: the
-// capture not starting in the program, the window's wiring, the shortcut, the shared dialog.
+// bytes), the about box must open twice from the keyboard alone (Alt+H, A, Return), and closing
+// the window must end the program with 0. Catches breaks anywhere on the road from the camera to
+// the file and back that tests of single layers cannot see: the capture not starting in the
+// program, the window's wiring, the shortcut, the shared dialog; and a closed box that leaves no
+// window of the program with the keyboard, which shows only on an X server without a window
+// manager.
 TEST(EndToEnd, SamplesTheSpotSavesItAndOpensItAgain) {
   QTemporaryDir out;
   ASSERT_TRUE(out.isValid());

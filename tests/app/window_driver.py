@@ -8,8 +8,9 @@ WM_DELETE_WINDOW message of close_window.py.
   window_driver.py session <orvella> <output folder>
       Ticks the analysis box and "Collect samples", waits a few samples, saves with Ctrl+S, opens
       that file with File > Open..., saves it again with File > Save Data As... into the output
-      folder and closes the window. Prints one JSON object: the saved file, the file saved again,
-      the run's start and end (Unix seconds) and the program's exit code.
+      folder, opens and closes the about box twice from the keyboard alone and closes the window.
+      Prints one JSON object: the saved file, the file saved again, the run's start and end (Unix
+      seconds) and the program's exit code.
 
   window_driver.py longrun <orvella> <seconds> <stats file>
       Ticks both boxes, lets the program run for that long, closes it and prints a report:
@@ -146,9 +147,11 @@ class Program:
         except DriverError:
             raise DriverError(f"still open: {list(self.others().values())}")
 
-    def menu(self, menu_key, item_key):
-        """Alt+<menu_key> opens a menu of the menu bar; item_key picks its item."""
-        self.focus()
+    def menu(self, menu_key, item_key, focus=True):
+        """Alt+<menu_key> opens a menu of the menu bar; item_key picks its item. With focus
+        False the keys go wherever the keyboard is, as they do for a user who only types."""
+        if focus:
+            self.focus()
         self.keys(f"alt+{menu_key}")
         # The menu is a window of its own (titled with the program's name); its items take
         # keys once it is shown.
@@ -180,6 +183,20 @@ class Program:
                 raise
             self.keys("Escape")
             self.wait_for_only_main_window()
+
+    def about_box_twice(self):
+        """Help > About Orvella, closed with Return, twice, from the keyboard alone. Without a
+        window manager nobody but the program gives the main window the keyboard back when the
+        box closes; if it does not, the second Alt+H reaches no window."""
+        self.focus()
+        for use in ("first", "second"):
+            try:
+                self.menu("h", "a", focus=False)
+                self.wait_for_other_window("About Orvella", 5)
+            except DriverError as error:
+                raise DriverError(f"the {use} Alt+H, A showed no about box: {error}")
+            self.keys("Return")  # the Close button has the focus
+            self.wait_for_only_main_window(5)
 
     def close(self, timeout=10):
         subprocess.run([sys.executable, os.path.join(HERE, "close_window.py"), str(self.window)],
@@ -247,6 +264,7 @@ def session(binary, out_folder):
         poll(lambda: os.path.exists(again), 10, "the file saved again")
         result["savedAgain"] = again
 
+        program.about_box_twice()
         result["exitCode"] = program.close()
     except DriverError as error:
         result["error"] = str(error)

@@ -26,16 +26,18 @@ BoxRecorder::~BoxRecorder() {
 FileDialogAnswerer::FileDialogAnswerer() {
   previous_ = platform::SetFileDialogInterceptor([this](QFileDialog& dialog) {
     const QStringList selected = dialog.selectedFiles();
-    seen_.push_back({dialog.windowTitle(), dialog.nameFilters(), dialog.defaultSuffix(),
-                     dialog.directory().absolutePath(),
+    seen_.push_back({dialog.windowTitle(), dialog.nameFilters(), dialog.selectedNameFilter(),
+                     dialog.defaultSuffix(), dialog.directory().absolutePath(),
                      selected.isEmpty() ? QString() : selected.constFirst(), dialog.acceptMode(),
                      !dialog.testOption(QFileDialog::DontConfirmOverwrite)});
-    std::optional<QString> answer;
+    Answer answer;
     if (!answers_.empty()) {
       answer = answers_.front();
       answers_.pop_front();
     }
-    return answer;
+    if (!answer.nameFilter.isEmpty())
+      dialog.selectNameFilter(answer.nameFilter);
+    return answer.file;
   });
 }
 

@@ -42,12 +42,14 @@ private:
 };
 
 // Answers the window's file dialogs: each queued answer is the file the user picks (nothing:
-// Cancel). Records how each dialog was set up when it was shown.
+// Cancel), after selecting the given filter entry when there is one. Records how each dialog was
+// set up when it was shown.
 class FileDialogAnswerer {
 public:
   struct Shown {
     QString title;
     QStringList nameFilters;
+    QString selectedNameFilter;
     QString defaultSuffix;
     QString directory;
     QString offered; // the file the dialog offered
@@ -56,12 +58,18 @@ public:
   };
   FileDialogAnswerer();
   ~FileDialogAnswerer();
-  void QueueAnswer(std::optional<QString> file) { answers_.push_back(std::move(file)); }
+  void QueueAnswer(std::optional<QString> file, QString nameFilter = {}) {
+    answers_.push_back({std::move(file), std::move(nameFilter)});
+  }
   const std::vector<Shown>& Seen() const { return seen_; }
 
 private:
+  struct Answer {
+    std::optional<QString> file;
+    QString nameFilter;
+  };
   std::vector<Shown> seen_;
-  std::deque<std::optional<QString>> answers_;
+  std::deque<Answer> answers_;
   platform::FileDialogInterceptor previous_;
 };
 

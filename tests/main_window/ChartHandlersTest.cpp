@@ -1,10 +1,14 @@
 #include "MainWindowFixture.h"
 
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/GuardedCall.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -90,6 +94,59 @@ TEST_F(ChartHandlersTest, SaveChartAsJpeg) {
   EXPECT_TRUE(boxes.Seen()[0].text.startsWith("Cannot create file \"" + missing + "\". "))
       << boxes.Seen()[0].text.toStdString();
   EXPECT_FALSE(QFile::exists(missing));
+}
+
+// Catches the dialog offering the last chosen name with its extension swapped for the filter's
+// (after "chart.png" it offered "chart.jpg"): it must offer the name exactly as it was chosen.
+TEST_F(ChartHandlersTest, JpegDialogOffersTheNameChosenLastAsItWas) {
+  QTemporaryDir dir;
+  for (const char* name : {"chart.png", "chart.jpg", "plot", "chart.JPG", "chart.jpeg"}) {
+    SCOPED_TRACE(name);
+    const QString chosen = dir.filePath(QString::fromLatin1(name));
+    dialogs.QueueAnswer(chosen);
+    form->mmiSaveAsJPG->trigger();
+    EXPECT_TRUE(QFile::exists(chosen));
+    dialogs.QueueAnswer(std::nullopt);
+    form->mmiSaveAsJPG->trigger();
+    EXPECT_EQ(dialogs.Seen().back().offered, chosen);
+    EXPECT_EQ(dialogs.Seen().back().nameFilters, QStringList{"JPG files (*.jpg)"});
+  }
+}
+
+// Catches the focus frame missing from a picture saved through the dialog while the chart has the
+// focus: the real dialog takes the window's activation with it, and the window must have it back,
+// with the focus on the chart, before the picture is drawn. The picture must be the one the
+// focused chart gives without a dialog, and that one must differ from the chart's without focus.
+TEST_F(ChartHandlersTest, PictureThroughTheDialogShowsTheFocusFrame) {
+  QTemporaryDir dir;
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  form->btnClearData->setFocus();
+  const QString unfocused = dir.filePath("unfocused.jpg");
+  form->SLScope1->SaveToJpeg(unfocused);
+  form->SLScope1->setFocus();
+  ASSERT_TRUE(form->SLScope1->hasFocus());
+  const QString focused = dir.filePath("focused.jpg");
+  form->SLScope1->SaveToJpeg(focused);
+  ASSERT_TRUE(QImage(focused) != QImage(unfocused)) << "the focus frame shows in the picture";
+
+  const QString throughDialog = dir.filePath("dialog.jpg");
+  const auto answerer = platform::SetFileDialogInterceptor({}); // the real dialog
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) {
+      ADD_FAILURE() << "no file dialog open";
+      return;
+    }
+    dialog->selectFile(throughDialog);
+    QMetaObject::invokeMethod(dialog, &QDialog::accept);
+    if (dialog->isVisible())
+      dialog->reject(); // never leaves the test waiting for a user
+  });
+  form->mmiSaveAsJPG->trigger();
+  platform::SetFileDialogInterceptor(answerer);
+  EXPECT_TRUE(QImage(throughDialog) == QImage(focused)) << "the picture lacks the focus frame";
+  EXPECT_TRUE(form->SLScope1->hasFocus());
 }
 
 } // namespace

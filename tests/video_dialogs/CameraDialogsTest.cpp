@@ -1,11 +1,15 @@
 #include "video/dialogs/CameraDialogs.h"
 
+#include "video/dialogs/DeviceSelectDialog.h"
 #include "video_dialogs/Fakes.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +181,41 @@ TEST_F(CameraDialogsTest, CaptureShowsTheImageControlsOfTheOpenNode) {
   EXPECT_EQ(sliders, 1);
   ASSERT_FALSE(openedPaths.empty());
   EXPECT_EQ(openedPaths.back(), "/dev/video3");
+}
+
+// Catches a camera dialog or the device chooser after which no window is active, so that keys
+// reach no window of the program where no window manager activates the one below, or after which
+// the focus is not where it was.
+TEST_F(CameraDialogsTest, EveryDialogGivesItsOpenerTheKeyboardBack) {
+  Use({true, "/dev/video0", true, true, {ControlClass::Image, ControlClass::Camera}});
+  const struct {
+    const char* name;
+    std::function<void(QWidget*)> show;
+  } cases[] = {
+      {"format", [this](QWidget* opener) { dialogs.ShowVideoDialog(cdVideoFormat, opener); }},
+      {"source", [this](QWidget* opener) { dialogs.ShowVideoDialog(cdVideoSource, opener); }},
+      {"capture", [this](QWidget* opener) { dialogs.ShowVideoDialog(cdVideoCapture, opener); }},
+      {"settings", [this](QWidget* opener) { dialogs.ShowVideoDialog(cdVideoCapturePin, opener); }},
+      {"device chooser", [this](QWidget* opener) { ShowDeviceSelctDialog(camera, opener); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget opener;
+    auto* layout = new QVBoxLayout(&opener);
+    layout->addWidget(new QLineEdit);
+    auto* focused = new QLineEdit; // not the first field, which Qt would pick by itself
+    layout->addWidget(focused);
+    opener.show();
+    opener.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+    focused->setFocus();
+    int shown = 0;
+    test::WhenModal([&](QDialog&) { ++shown; });
+    c.show(&opener);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(QApplication::activeWindow(), &opener);
+    EXPECT_EQ(QApplication::focusWidget(), focused);
+  }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/ui/FileDialogs.h"
 
+#include "platform/ui/ModalDialog.h"
+
 namespace platform {
 namespace {
 
@@ -22,7 +24,7 @@ std::optional<QString> RunFileDialog(QFileDialog& dialog) {
   std::optional<QString> chosen;
   if (Interceptor()) {
     chosen = Interceptor()(dialog);
-  } else if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+  } else if (RunModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
     chosen = dialog.selectedFiles().constFirst();
   }
   if (chosen) {
@@ -30,6 +32,15 @@ std::optional<QString> RunFileDialog(QFileDialog& dialog) {
     dialog.selectFile(*chosen);
   }
   return chosen;
+}
+
+void SetNameFilters(QFileDialog& dialog, const QStringList& filters) {
+  // The dialog keeps each entry with its blanks simplified; compare like with like.
+  QStringList wanted;
+  for (const QString& filter : filters)
+    wanted << filter.simplified();
+  if (dialog.nameFilters() != wanted)
+    dialog.setNameFilters(wanted);
 }
 
 QString LastChosenFile(const QFileDialog& dialog) {

@@ -17,6 +17,11 @@ FileDialogInterceptor SetFileDialogInterceptor(FileDialogInterceptor interceptor
 // offers that file again at its next showing.
 std::optional<QString> RunFileDialog(QFileDialog& dialog);
 
+// Gives the dialog these filter entries, unless it has them already. Setting them again would
+// select the first entry, dropping the one the user left selected, and in a save dialog would also
+// give the offered name the first entry's extension ("chart.png" would be offered as "chart.jpg").
+void SetNameFilters(QFileDialog& dialog, const QStringList& filters);
+
 // The file last chosen in the dialog, "" before the first choice.
 QString LastChosenFile(const QFileDialog& dialog);
 

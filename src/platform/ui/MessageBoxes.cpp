@@ -1,5 +1,7 @@
 #include "platform/ui/MessageBoxes.h"
 
+#include "platform/ui/ModalDialog.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -67,7 +69,7 @@ BoxAnswer Run(const BoxRequest& request) {
     QPushButton* cancel = box.addButton(QMessageBox::tr("Cancel"), QMessageBox::RejectRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(cancel);
-    box.exec();
+    RunModal(box);
     if (box.clickedButton() == yes)
       return BoxAnswer::Yes;
     if (box.clickedButton() == no)
@@ -75,7 +77,7 @@ BoxAnswer Run(const BoxRequest& request) {
     return BoxAnswer::Cancel;
   }
   }
-  box.exec();
+  RunModal(box);
   return BoxAnswer::Ok;
 }
 

@@ -4,6 +4,8 @@
 #include "video/dialogs/V4l2Controls.h"
 #include "video/dialogs/VideoModeDialog.h"
 
+#include "platform/ui/ModalDialog.h"
+
 #include <QApplication>
 
 namespace video::dialogs {
@@ -50,7 +52,7 @@ bool CameraDialogs::ShowVideoDialog(TVLDSCaptureDialog dialogType, QWidget* pare
                            dialogType == cdVideoFormat ? QObject::tr("Video Format")
                                                        : QObject::tr("Stream Settings"),
                            parent);
-    if (dialog.exec() == QDialog::Accepted) {
+    if (platform::RunModal(dialog) == QDialog::Accepted) {
       // The same mode again needs no restart.
       const StreamMode chosen = dialog.Selected();
       if (chosen != current)
@@ -67,7 +69,7 @@ bool CameraDialogs::ShowVideoDialog(TVLDSCaptureDialog dialogType, QWidget* pare
         *controls, dialogType == cdVideoCapture ? ControlClass::Image : ControlClass::Camera,
         dialogType == cdVideoCapture ? QObject::tr("Video Capture") : QObject::tr("Video Source"),
         parent);
-    dialog.exec();
+    platform::RunModal(dialog);
     return true;
   }
   case cdVideoDisplay:

@@ -1,5 +1,7 @@
 #include "video/dialogs/DeviceSelectDialog.h"
 
+#include "platform/ui/ModalDialog.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QListWidget>
@@ -55,7 +57,7 @@ void DeviceSelectDialog::accept() {
 
 bool ShowDeviceSelctDialog(CameraAccess& camera, QWidget* parent) {
   DeviceSelectDialog dialog(camera, parent ? parent : QApplication::activeWindow());
-  return dialog.exec() == QDialog::Accepted;
+  return platform::RunModal(dialog) == QDialog::Accepted;
 }
 
 } // namespace video::dialogs
