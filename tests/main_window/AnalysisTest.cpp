@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace {
@@ -91,14 +92,30 @@ std::string ReferenceBrightnessText(int position, const std::string& decimalSepa
   return text;
 }
 
+// The main window as the program starts it in a German locale: the process's locale set from the
+// environment first, as QApplication does, then the window. Setting the process's locale while
+// the window's capture threads run could race with them.
+class MainWindowInGermanTest : public MainWindowTest {
+protected:
+  void SetUp() override {
+    locale_ = std::make_unique<test::ScopedLocale>("de_DE.UTF-8");
+    ASSERT_TRUE(locale_->ok());
+    MainWindowTest::SetUp();
+  }
+  void TearDown() override {
+    MainWindowTest::TearDown();
+    locale_.reset();
+  }
+
+private:
+  std::unique_ptr<test::ScopedLocale> locale_;
+};
+
 // Catches a brightness text that follows the process's locale. Qt sets the process's locale from
 // the environment at start, so snprintf wrote "-2,500000000e-01" under de_DE.UTF-8, of which
 // only "." was looked for: -250 showed "-0,02" and 1000 "0,01", 1,822 of the 2,001 positions
 // were wrong. Every position must show the value with the user's decimal separator.
-TEST_F(MainWindowTest, BrightnessBoxInACommaDecimalLocale) {
-  test::ScopedLocale locale("de_DE.UTF-8");
-  ASSERT_TRUE(locale.ok());
-  form->fFormatSettings = platform::FormatSettings::FromLocale();
+TEST_F(MainWindowInGermanTest, BrightnessBoxShowsEveryPosition) {
   ASSERT_EQ(form->fFormatSettings.decimalSeparator, ",");
   EXPECT_EQ(ReferenceBrightnessText(-250, ","), "-0,25");
   EXPECT_EQ(ReferenceBrightnessText(25, ","), "0,03");
