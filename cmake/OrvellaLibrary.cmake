@@ -60,6 +60,7 @@ function(orvella_test folder kind)
   target_compile_definitions(${name} PRIVATE
     ORVELLA_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/${folder}/data"
     ORVELLA_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${folder}"
+    ORVELLA_TEST_LOCALES="${CMAKE_BINARY_DIR}/test-locales"
     ORVELLA_BINARY="$<TARGET_FILE:orvella>")
   if(folder STREQUAL "app")
     add_dependencies(${name} orvella) # runs the executable itself

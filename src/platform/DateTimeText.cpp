@@ -4,6 +4,8 @@
 #include "platform/DateTime.h"
 
 #include <ctime>
+#include <locale.h>
+#include <time.h>
 
 namespace platform {
 
@@ -41,7 +43,13 @@ void AppendNumber(std::string& out, int value, int width, char pad) {
   out += digits;
 }
 
+// The conversions left (%Z, %z, %j, %U...) take nothing from the settings; the C library writes
+// them in the C locale, so that the process's locale, which Qt sets from the environment, does
+// not decide any text of ours.
 void AppendFromCLibrary(std::string& out, char conversion, const DateTimeParts& p) {
+  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  if (cLocale == static_cast<locale_t>(0))
+    return;
   std::tm tm{};
   tm.tm_year = p.year - 1900;
   tm.tm_mon = p.month - 1;
@@ -52,7 +60,7 @@ void AppendFromCLibrary(std::string& out, char conversion, const DateTimeParts& 
   tm.tm_wday = p.dayOfWeek;
   const char format[3] = {'%', conversion, '\0'};
   char buffer[128];
-  const size_t n = std::strftime(buffer, sizeof buffer, format, &tm);
+  const size_t n = strftime_l(buffer, sizeof buffer, format, &tm, cLocale);
   out.append(buffer, n);
 }
 
@@ -111,6 +119,19 @@ void AppendPattern(std::string& out, const std::string& pattern, const DateTimeP
       break;
     case 'S':
       AppendNumber(out, p.second, width2, padChar);
+      break;
+    case 'a':
+      out += settings.shortDayNames[static_cast<size_t>(p.dayOfWeek)];
+      break;
+    case 'A':
+      out += settings.longDayNames[static_cast<size_t>(p.dayOfWeek)];
+      break;
+    case 'b':
+    case 'h':
+      out += settings.shortMonthNames[static_cast<size_t>(p.month - 1)];
+      break;
+    case 'B':
+      out += settings.longMonthNames[static_cast<size_t>(p.month - 1)];
       break;
     case 'p':
     case 'P':

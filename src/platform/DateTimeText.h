@@ -21,8 +21,9 @@ std::string FormatDataDateTime(double dateTime, const FormatSettings& settings);
 std::string FormatFileNameDateTime(double dateTime, const FormatSettings& settings);
 
 // The chart's X-axis label: the date in the short date format, then, unless the time is exactly
-// midnight, a blank and the time in the long time format. The same value always gives the same
-// text. An invalid date-time gives an empty text (a label has no way to fail).
+// midnight, a blank and the time in the long time format; day and month names from the settings.
+// The same value always gives the same text. An invalid date-time gives an empty text (a label
+// has no way to fail).
 std::string FormatAxisLabel(double dateTime, const FormatSettings& settings);
 
 } // namespace platform

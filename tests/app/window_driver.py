@@ -5,12 +5,13 @@ Run under xvfb-run (DISPLAY must be set). Xvfb has no window manager: the progra
 window, keyboard focus is given with `xdotool windowfocus`, and the window is closed with the
 WM_DELETE_WINDOW message of close_window.py.
 
-  window_driver.py session <orvella> <output folder>
+  window_driver.py session <orvella> <output folder> [<locale> <locale folder>]
       Ticks the analysis box and "Collect samples", waits a few samples, saves with Ctrl+S, opens
       that file with File > Open..., saves it again with File > Save Data As... into the output
       folder, opens and closes the about box twice from the keyboard alone and closes the window.
       Prints one JSON object: the saved file, the file saved again, the run's start and end (Unix
-      seconds) and the program's exit code.
+      seconds) and the program's exit code. The program runs in the locale C.UTF-8, or in
+      <locale> (LC_ALL) found in <locale folder> (LOCPATH).
 
   window_driver.py longrun <orvella> <seconds> <stats file>
       Ticks both boxes, lets the program run for that long, closes it and prints a report:
@@ -235,11 +236,11 @@ def default_files(folder):
     return {name for name in os.listdir(folder) if DEFAULT_NAME.match(name)}
 
 
-def session(binary, out_folder):
+def session(binary, out_folder, locale=None, locale_folder=None):
     program_folder = os.path.dirname(os.path.abspath(binary))
     before = default_files(program_folder)
     started = time.time()
-    program = Program(binary)
+    program = Program(binary, {"LC_ALL": locale, "LOCPATH": locale_folder} if locale else None)
     result = {"started": started}
     try:
         program.wait_for_window()
@@ -336,8 +337,8 @@ def longrun(binary, seconds, stats_path):
 
 
 def main():
-    if len(sys.argv) == 4 and sys.argv[1] == "session":
-        return session(sys.argv[2], sys.argv[3])
+    if len(sys.argv) in (4, 6) and sys.argv[1] == "session":
+        return session(*sys.argv[2:])
     if len(sys.argv) == 5 and sys.argv[1] == "longrun":
         return longrun(sys.argv[2], float(sys.argv[3]), sys.argv[4])
     print(__doc__, file=sys.stderr)

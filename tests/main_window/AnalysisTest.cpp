@@ -2,6 +2,13 @@
 
 #include "main_window/BrightnessText.h"
 
+#include "common/TestLocales.h"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+
 namespace {
 
 tracking::ImageBuffer FrameWithSpot(std::uint32_t width, std::uint32_t height, std::uint32_t x,
@@ -65,6 +72,64 @@ TEST_F(MainWindowTest, BrightnessBarSetsTheFilterAndTheBox) {
     EXPECT_EQ(form->edBrightness->text(), c.text) << c.position;
     EXPECT_EQ(form->VLImageAdjust1.Brightness(), static_cast<float>(c.position) / 1000.0f);
   }
+}
+
+// The text for a slider position, worked out in integers from the single-precision brightness:
+// |b| = m / 2^s exactly, m its 24-bit significand, so 100 |b| rounded half up is
+// (200 m + 2^s) / 2^(s + 1). (No position's brightness lies close enough to a half hundredth
+// for the rounding to ten significant digits to change it.)
+std::string ReferenceBrightnessText(int position, const std::string& decimalSeparator) {
+  const float b = static_cast<float>(position) / 1000.0f;
+  int e = 0;
+  const float fraction = std::frexp(std::fabs(b), &e); // |b| = fraction * 2^e
+  const auto m = static_cast<std::int64_t>(std::ldexp(fraction, 24));
+  const int s = 24 - e;
+  const std::int64_t hundredths = b == 0 ? 0 : (200 * m + (std::int64_t{1} << s)) >> (s + 1);
+  std::string text = position < 0 && hundredths != 0 ? "-" : "";
+  text += std::to_string(hundredths / 100) + decimalSeparator;
+  text += static_cast<char>('0' + hundredths % 100 / 10);
+  text += static_cast<char>('0' + hundredths % 10);
+  return text;
+}
+
+// The main window as the program starts it in a German locale: the process's locale set from the
+// environment first, as QApplication does, then the window. Setting the process's locale while
+// the window's capture threads run could race with them.
+class MainWindowInGermanTest : public MainWindowTest {
+protected:
+  void SetUp() override {
+    locale_ = std::make_unique<test::ScopedLocale>("de_DE.UTF-8");
+    ASSERT_TRUE(locale_->ok());
+    MainWindowTest::SetUp();
+  }
+  void TearDown() override {
+    MainWindowTest::TearDown();
+    locale_.reset();
+  }
+
+private:
+  std::unique_ptr<test::ScopedLocale> locale_;
+};
+
+// Catches a brightness text that follows the process's locale. Qt sets the process's locale from
+// the environment at start, so snprintf wrote "-2,500000000e-01" under de_DE.UTF-8, of which
+// only "." was looked for: -250 showed "-0,02" and 1000 "0,01", 1,822 of the 2,001 positions
+// were wrong. Every position must show the value with the user's decimal separator.
+TEST_F(MainWindowInGermanTest, BrightnessBoxShowsEveryPosition) {
+  ASSERT_EQ(form->fFormatSettings.decimalSeparator, ",");
+  EXPECT_EQ(ReferenceBrightnessText(-250, ","), "-0,25");
+  EXPECT_EQ(ReferenceBrightnessText(25, ","), "0,03");
+  EXPECT_EQ(ReferenceBrightnessText(5, ","), "0,00");
+  EXPECT_EQ(ReferenceBrightnessText(125, ","), "0,13");
+  int wrong = 0;
+  for (int position = -1000; position <= 1000; ++position) {
+    form->sbBrightness->setValue(position);
+    const std::string shown = form->edBrightness->text().toStdString();
+    const std::string expected = ReferenceBrightnessText(position, ",");
+    if (shown != expected && ++wrong <= 5)
+      ADD_FAILURE() << "position " << position << " shows " << shown << ", not " << expected;
+  }
+  EXPECT_EQ(wrong, 0) << "positions with a wrong text";
 }
 
 // The user's decimal separator is used.

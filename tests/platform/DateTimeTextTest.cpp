@@ -3,6 +3,8 @@
 #include "platform/AppError.h"
 #include "platform/DateTime.h"
 
+#include "common/TestLocales.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -90,6 +92,21 @@ TEST(DateTimeText, AxisLabels) {
   composite.longTimeFormat = "%T";
   EXPECT_EQ(platform::FormatAxisLabel(kMarch15 + platform::EncodeTime(9, 5, 0, 0), composite),
             "2024-03-15 09:05:00");
+}
+
+// Catches day and month names in axis labels taken from the process's locale (strftime), which
+// Qt sets from the environment at start, rather than from the settings the label is made with.
+TEST(DateTimeText, AxisLabelNamesComeFromTheSettings) {
+  test::ScopedLocale locale("de_DE.UTF-8");
+  ASSERT_TRUE(locale.ok());
+  auto s = platform::FormatSettings::EnglishUnitedStates();
+  s.shortDateFormat = "%A, %d %B, %Y (%a %b)";
+  EXPECT_EQ(platform::FormatAxisLabel(kMarch15, s), "Friday, 15 March, 2024 (Fri Mar)");
+  s.longDayNames[5] = "vendredi";
+  s.longMonthNames[2] = "mars";
+  s.shortDayNames[5] = "ven.";
+  s.shortMonthNames[2] = "mars";
+  EXPECT_EQ(platform::FormatAxisLabel(kMarch15, s), "vendredi, 15 mars, 2024 (ven. mars)");
 }
 
 } // namespace
