@@ -52,8 +52,9 @@ TEST_F(MainWindowTest, FrameHandlerObeysTheSwitchAndTheBusyFlag) {
     } else {
       EXPECT_EQ(form->fCrossHairsX.load(), -1.0);
       EXPECT_EQ(form->fCrossHairsY.load(), -1.0);
-      if (!c.filter || c.busy)
+      if (!c.filter || c.busy) {
         EXPECT_EQ(out.GetGray(7, 3), c.level) << "an unanalysed frame passes unchanged";
+      }
     }
   }
 }
