@@ -166,8 +166,15 @@ FormatSettings FormatSettings::FromLocaleTexts(const LocaleTexts& texts) {
   s.longTimeFormat = ExpandComposites(text(texts.timeFormat), text(texts.ampmTimeFormat));
   s.dateSeparator = SeparatorOf(s.shortDateFormat, "/");
   s.timeSeparator = SeparatorOf(s.longTimeFormat, ":");
-  s.amText = text(texts.amText);
-  s.pmText = text(texts.pmText);
+  // A text of blanks only (br_FR has " ") names no half of the day: written after the time and
+  // then skipped as blank when read, every afternoon time would come back 12 hours early. It
+  // counts as empty, so "AM" and "PM" are written in its place.
+  auto halfOfDay = [&](const std::string& bytes) {
+    const bool blank = std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == ' '; });
+    return blank ? std::string() : text(bytes);
+  };
+  s.amText = halfOfDay(texts.amText);
+  s.pmText = halfOfDay(texts.pmText);
   s.decimalSeparator = texts.radix.empty() ? std::string(".") : text(texts.radix);
   s.codeset = texts.codeset;
   auto names = [&](auto& to, const auto& from) {

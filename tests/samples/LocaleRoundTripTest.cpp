@@ -116,6 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The time after the AM or PM text, which ends in a full stop.
         LocaleCase{"te_IN", Texts("%d-%m-%y", "%p%I.%M.%S %Z", "%p%I.%M.%S %Z", "\xE0\xB0\x89.",
                                   "\xE0\xB0\xB8\xE0\xB0\xBE.", ".")},
+        // AM and PM texts of a single blank: a file written with them loses the half of the day.
+        LocaleCase{"br_FR", Texts("%d.%m.%Y", "%T", "%Ie%M:%S %p", " ", " ", ",")},
         // Texts in a codeset other than UTF-8 ("πμ", "μμ" in ISO-8859-7).
         LocaleCase{"el_GR_ISO_8859_7", Texts("%d/%m/%Y", "%r", "%I:%M:%S %p", "\xF0\xEC",
                                              "\xEC\xEC", ",", "ISO-8859-7")}),
