@@ -1,11 +1,6 @@
-#include "common/TestCamera.h"
-#include <QCoreApplication>
+#include "DriverSession.h"
+
 #include <QDateTime>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -13,23 +8,7 @@
 
 namespace {
 
-// The test camera's square has columns 100 to 119, so the spot's mean column is 109.5 (and its
-// mean row 49.5, which must not be what is sampled).
-using test::kSpotCamera;
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Deletes the data file that the program saved beside itself, however the test ends.
-struct RemoveFile {
-  QString path;
-  ~RemoveFile() {
-    if (!path.isEmpty())
-      QFile::remove(path);
-  }
-};
+using test::ReadAll;
 
 // The whole program as a user runs it, on a real X server: the spot's column must reach the
 // chart, Ctrl+S must write it as "mm/dd/yy hh:mm:ssAM, 109.5" lines under a default name beside
@@ -43,31 +22,19 @@ struct RemoveFile {
 TEST(EndToEnd, SamplesTheSpotSavesItAndOpensItAgain) {
   QTemporaryDir out;
   ASSERT_TRUE(out.isValid());
-  QProcess driver;
-  auto env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("ORVELLA_CAMERA"), QString::fromLatin1(kSpotCamera));
-  driver.setProcessEnvironment(env);
-  driver.setProcessChannelMode(QProcess::SeparateChannels);
-  // xvfb-run -a looks for a free display from -n on; starting away from its default 99, which
-  // the other runs of this folder use, keeps two runs that start together off the same display.
-  const QString firstDisplay = QString::number(200 + QCoreApplication::applicationPid() % 500);
-  driver.start(QStringLiteral("xvfb-run"),
-               {QStringLiteral("-a"), QStringLiteral("-n"), firstDisplay, QStringLiteral("-s"),
-                QStringLiteral("-screen 0 1280x1024x24"), QStringLiteral("python3"),
-                QStringLiteral(ORVELLA_TEST_DIR "/window_driver.py"), QStringLiteral("session"),
-                QStringLiteral(ORVELLA_BINARY), out.path()});
-  ASSERT_TRUE(driver.waitForFinished(90000)) << "the driver did not end";
-  const QByteArray output = driver.readAllStandardOutput();
-  const QJsonObject result = QJsonDocument::fromJson(output).object();
-  RemoveFile saved{result.value(QStringLiteral("saved")).toString()};
-  ASSERT_FALSE(result.isEmpty()) << output.toStdString()
-                                 << driver.readAllStandardError().toStdString();
+  const test::DriverSession session = test::RunDriverSession(out.path(), 200);
+  ASSERT_TRUE(session.ended) << "the driver did not end";
+  const QJsonObject& result = session.result;
+  test::RemoveFile saved{result.value(QStringLiteral("saved")).toString()};
+  ASSERT_FALSE(result.isEmpty()) << session.printed.toStdString();
   ASSERT_FALSE(result.contains(QStringLiteral("error")))
       << result.value(QStringLiteral("error")).toString().toStdString();
   EXPECT_EQ(result.value(QStringLiteral("exitCode")).toInt(-1), 0);
 
-  // The program runs with the C.UTF-8 locale: month first, "/" and ":", AM and PM, "." for
-  // decimals, and a UTF-8 file starts with its byte-order mark.
+  // The test camera's square has columns 100 to 119, so the spot's mean column is 109.5 (and its
+  // mean row 49.5, which must not be what is sampled). The program runs with the C.UTF-8 locale:
+  // month first, "/" and ":", AM and PM, "." for decimals, and a UTF-8 file starts with its
+  // byte-order mark.
   const QByteArray bytes = ReadAll(saved.path);
   ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << saved.path.toStdString();
   ASSERT_TRUE(bytes.endsWith("\r\n"));

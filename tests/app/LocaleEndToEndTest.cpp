@@ -1,12 +1,6 @@
-#include "common/TestCamera.h"
+#include "DriverSession.h"
 #include "common/TestLocales.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -27,10 +21,7 @@ void PrintTo(const LocaleCase& c, std::ostream* os) {
 
 class EndToEndInLocale : public testing::TestWithParam<LocaleCase> {};
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::ReadAll;
 
 // Catches a file the program writes in a real locale and then cannot open: the whole program on a
 // real X server, in the locale of its environment, with the process's locale set by Qt as in
@@ -44,32 +35,14 @@ TEST_P(EndToEndInLocale, SavesAndOpensAgain) {
   ASSERT_FALSE(locales.empty());
   QTemporaryDir out;
   ASSERT_TRUE(out.isValid());
-  QProcess driver;
-  auto env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("ORVELLA_CAMERA"), QString::fromLatin1(test::kSpotCamera));
-  driver.setProcessEnvironment(env);
-  driver.setProcessChannelMode(QProcess::SeparateChannels);
-  // Displays of their own, away from xvfb-run's default and from the other end-to-end test.
-  const QString firstDisplay = QString::number(700 + QCoreApplication::applicationPid() % 500);
-  driver.start(QStringLiteral("xvfb-run"),
-               {QStringLiteral("-a"), QStringLiteral("-n"), firstDisplay, QStringLiteral("-s"),
-                QStringLiteral("-screen 0 1280x1024x24"), QStringLiteral("python3"),
-                QStringLiteral(ORVELLA_TEST_DIR "/window_driver.py"), QStringLiteral("session"),
-                QStringLiteral(ORVELLA_BINARY), out.path(), QString::fromLatin1(c.locale),
-                QString::fromStdString(locales)});
-  ASSERT_TRUE(driver.waitForFinished(90000)) << "the driver did not end";
-  const QByteArray output = driver.readAllStandardOutput();
-  const QJsonObject result = QJsonDocument::fromJson(output).object();
+  // Displays of their own, away from the other end-to-end test's.
+  const test::DriverSession session = test::RunDriverSession(
+      out.path(), 700, {QString::fromLatin1(c.locale), QString::fromStdString(locales)});
+  ASSERT_TRUE(session.ended) << "the driver did not end";
+  const QJsonObject& result = session.result;
   const QString saved = result.value(QStringLiteral("saved")).toString();
-  struct RemoveSaved {
-    QString path;
-    ~RemoveSaved() {
-      if (!path.isEmpty())
-        QFile::remove(path);
-    }
-  } removeSaved{saved};
-  ASSERT_FALSE(result.isEmpty()) << output.toStdString()
-                                 << driver.readAllStandardError().toStdString();
+  const test::RemoveFile removeSaved{saved};
+  ASSERT_FALSE(result.isEmpty()) << session.printed.toStdString();
   ASSERT_FALSE(result.contains(QStringLiteral("error")))
       << result.value(QStringLiteral("error")).toString().toStdString()
       << "\nsaved: " << ReadAll(saved).left(200).toStdString();
