@@ -43,35 +43,19 @@ TEST(DataFileRoundTrip, SaveThenLoadGivesThePointsBack) {
       {"empty AM/PM", Make("%d/%m/%Y", "", "", ".", "UTF-8")},
       {"own AM/PM", Make("%d/%m/%Y", "vorm.", "nachm.", ",", "ISO-8859-1")},
   };
-  std::vector<double> x;
-  std::vector<double> y;
-  // Times across both halves of the day and across fifty years; values of every notation.
-  const double values[] = {312, 2000.0 / 7.0, -0.5, 1.5e-7, 1e20, 0, 123456789012345678.0, 640.25};
-  for (int i = 0; i < 400; ++i) {
-    const double dateTime = test::At(1980 + i % 90, 1 + i % 12, 1 + (i * 7) % 28, (i * 5) % 24,
-                                     (i * 13) % 60, (i * 31) % 60, (i * 97) % 1000);
-    x.push_back(dateTime - kBaseDateTime);
-    y.push_back(values[i % 8] * (1 + i / 1000.0));
-  }
+  const test::Points written = test::VariedPoints(400);
   for (const auto& locale : locales) {
+    SCOPED_TRACE(locale.name);
     QTemporaryDir dir;
     const std::string path = dir.filePath("round.txt").toStdString();
-    samples::DataFileWriter(locale.settings).Write(path, x, y);
-    std::vector<double> readX;
-    std::vector<double> readY;
+    samples::DataFileWriter(locale.settings).Write(path, written.x, written.y);
+    test::Points read;
     samples::DataFileReader(locale.settings, kBaseDateTime, 2025)
         .Read(path, [&](double px, double py) {
-          readX.push_back(px);
-          readY.push_back(py);
+          read.x.push_back(px);
+          read.y.push_back(py);
         });
-    ASSERT_EQ(readX.size(), x.size()) << locale.name;
-    for (size_t i = 0; i < x.size(); ++i) {
-      const double seconds = std::floor((x[i] + kBaseDateTime) * 86400.0 + 1e-6);
-      EXPECT_NEAR((readX[i] + kBaseDateTime) * 86400.0, seconds, 1e-3) << locale.name << i;
-      const std::string text = platform::FormatGeneral15(y[i], locale.settings.decimalSeparator);
-      EXPECT_EQ(readY[i], platform::ParseFloat(text, locale.settings.decimalSeparator))
-          << locale.name << i;
-    }
+    test::ExpectReadBack(written, read, locale.settings.decimalSeparator);
   }
 }
 

@@ -50,36 +50,19 @@ class LocaleRoundTrip : public testing::TestWithParam<LocaleCase> {};
 TEST_P(LocaleRoundTrip, SaveThenLoadGivesThePointsBack) {
   const platform::FormatSettings settings =
       platform::FormatSettings::FromLocaleTexts(GetParam().texts);
-  std::vector<double> x;
-  std::vector<double> y;
-  // Both halves of the day, days above 12, fifty years; values of every notation.
-  const double values[] = {312, 2000.0 / 7.0, -0.5, 1.5e-7, 1e20, 0, 123456789012345678.0, 640.25};
-  for (int i = 0; i < 200; ++i) {
-    const double dateTime = test::At(1980 + i % 90, 1 + i % 12, 1 + (i * 7) % 28, (i * 5) % 24,
-                                     (i * 13) % 60, (i * 31) % 60, (i * 97) % 1000);
-    x.push_back(dateTime - kBaseDateTime);
-    y.push_back(values[i % 8] * (1 + i / 1000.0));
-  }
-  const std::string bytes = samples::DataFileWriter(settings).BuildBytes(x, y);
-  std::vector<double> readX;
-  std::vector<double> readY;
+  const test::Points written = test::VariedPoints(200);
+  const std::string bytes = samples::DataFileWriter(settings).BuildBytes(written.x, written.y);
+  test::Points read;
   try {
     samples::DataFileReader(settings, kBaseDateTime, 2025)
         .ReadBytes(bytes, [&](double px, double py) {
-          readX.push_back(px);
-          readY.push_back(py);
+          read.x.push_back(px);
+          read.y.push_back(py);
         });
   } catch (const std::exception& error) {
     FAIL() << error.what() << "\nfile begins: " << bytes.substr(0, 80);
   }
-  ASSERT_EQ(readX.size(), x.size());
-  for (size_t i = 0; i < x.size(); ++i) {
-    SCOPED_TRACE(i);
-    const double seconds = std::floor((x[i] + kBaseDateTime) * 86400.0 + 1e-6);
-    EXPECT_NEAR((readX[i] + kBaseDateTime) * 86400.0, seconds, 1e-3);
-    const std::string text = platform::FormatGeneral15(y[i], settings.decimalSeparator);
-    EXPECT_EQ(readY[i], platform::ParseFloat(text, settings.decimalSeparator));
-  }
+  test::ExpectReadBack(written, read, settings.decimalSeparator);
 }
 
 INSTANTIATE_TEST_SUITE_P(
