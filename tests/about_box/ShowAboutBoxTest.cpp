@@ -4,13 +4,11 @@
 #include "common/test_support.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -64,15 +62,9 @@ TEST(ShowAboutBox, GivesTheMainWindowTheKeyboardBack) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test::FakeLinkOpener desktop;
-    QWidget owner;
-    auto* layout = new QVBoxLayout(&owner);
-    layout->addWidget(new QLineEdit);
-    auto* focused = new QLineEdit; // not the first field, which Qt would pick by itself
-    layout->addWidget(focused);
-    owner.show();
-    owner.activateWindow();
+    test::OpenerWindow owner;
     ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
-    focused->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), owner.second);
     QTimer::singleShot(0, &owner, [&] {
       auto* box = qobject_cast<TfrmOrvellaHelp*>(QApplication::activeModalWidget());
       ASSERT_NE(box, nullptr);
@@ -80,7 +72,7 @@ TEST(ShowAboutBox, GivesTheMainWindowTheKeyboardBack) {
     });
     ShowAboutBox(&owner);
     EXPECT_EQ(QApplication::activeWindow(), &owner);
-    EXPECT_EQ(QApplication::focusWidget(), focused);
+    EXPECT_EQ(QApplication::focusWidget(), owner.second);
   }
 }
 

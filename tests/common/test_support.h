@@ -1,10 +1,13 @@
 #pragma once
 // What GUI tests share: a recorder that answers every modal box without showing it, and one that
-// counts beeps. Each installs itself for the lifetime of the object.
+// counts beeps, each installed for the lifetime of the object; and a window that opens dialogs.
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBoxes.h"
 
+#include <QLineEdit>
 #include <QString>
+#include <QVBoxLayout>
+#include <QWidget>
 #include <atomic>
 #include <deque>
 #include <functional>
@@ -82,6 +85,23 @@ public:
 private:
   std::atomic<int> count_{0};
   std::function<void()> previous_;
+};
+
+// A shown window, asked to become the active one, whose focus is on its second field rather than
+// the first, which Qt would pick by itself: after a dialog it opened closes, both its activation
+// and that focus must be back.
+class OpenerWindow : public QWidget {
+public:
+  OpenerWindow() {
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLineEdit(this));
+    second = new QLineEdit(this);
+    layout->addWidget(second);
+    show();
+    activateWindow();
+    second->setFocus();
+  }
+  QLineEdit* second = nullptr;
 };
 
 } // namespace test

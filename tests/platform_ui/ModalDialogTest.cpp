@@ -5,29 +5,12 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
-// A shown, active window whose focus is on its second field, not the first that Qt would pick.
-class OpenerWindow : public QWidget {
-public:
-  OpenerWindow() {
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLineEdit(this));
-    second = new QLineEdit(this);
-    layout->addWidget(second);
-    show();
-    activateWindow();
-    second->setFocus();
-  }
-  QLineEdit* second = nullptr;
-};
 
 // Closes the modal window that is open once the nested event loop runs, as the user would.
 void CloseModalSoon() {
@@ -67,7 +50,7 @@ TEST(RunModal, GivesTheOpenerItsActivationAndFocusBack) {
   const auto files = platform::SetFileDialogInterceptor({});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    OpenerWindow opener;
+    test::OpenerWindow opener;
     ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
     ASSERT_EQ(QApplication::focusWidget(), opener.second);
     CloseModalSoon();

@@ -1,15 +1,14 @@
 #include "video/dialogs/CameraDialogs.h"
 
+#include "common/test_support.h"
 #include "video/dialogs/DeviceSelectDialog.h"
 #include "video_dialogs/Fakes.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -200,21 +199,15 @@ TEST_F(CameraDialogsTest, EveryDialogGivesItsOpenerTheKeyboardBack) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    QWidget opener;
-    auto* layout = new QVBoxLayout(&opener);
-    layout->addWidget(new QLineEdit);
-    auto* focused = new QLineEdit; // not the first field, which Qt would pick by itself
-    layout->addWidget(focused);
-    opener.show();
-    opener.activateWindow();
+    test::OpenerWindow opener;
     ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
-    focused->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), opener.second);
     int shown = 0;
     test::WhenModal([&](QDialog&) { ++shown; });
     c.show(&opener);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(QApplication::activeWindow(), &opener);
-    EXPECT_EQ(QApplication::focusWidget(), focused);
+    EXPECT_EQ(QApplication::focusWidget(), opener.second);
   }
 }
 
