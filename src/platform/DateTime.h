@@ -2,7 +2,8 @@
 // Date-time numbers: a date-time is a double counting days since 30 December 1899 00:00 local
 // time; the integer part is the date, the fraction the time of day. Before that day the integer
 // part counts backwards and the fraction still counts forwards (-1.25 is 29 December 1899 06:00).
-// Pure functions, safe on any thread.
+// Safe on any thread. The clock readings (ReadLocalClock, NowLocal, CurrentYear) read the zone
+// rules afresh each time; everything else is a pure function.
 #include <cstdint>
 #include <ctime>
 #include <optional>

@@ -3,11 +3,8 @@
 
 #include "SampleFiles.h"
 #include "platform/DateTimeText.h"
-#include "platform/FloatParser.h"
-#include "platform/FloatText.h"
 
 #include <QTemporaryDir>
-#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <vector>

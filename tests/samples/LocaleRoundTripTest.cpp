@@ -2,10 +2,7 @@
 #include "samples/DataFileWriter.h"
 
 #include "SampleFiles.h"
-#include "platform/FloatParser.h"
-#include "platform/FloatText.h"
 
-#include <cmath>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <vector>
