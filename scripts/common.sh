@@ -6,10 +6,11 @@ ORVELLA_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins 
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base
   gstreamer1.0-plugins-good fonts-dejavu-core fonts-liberation2)
 # What the tests need besides: GoogleTest, Google Benchmark, a real X server with a tool that
-# drives its windows for the end-to-end test, and localedef's locale sources, from which the
-# locale tests build the real locales they run under.
+# drives its windows for the end-to-end test, localedef's locale sources, from which the
+# locale tests build the real locales they run under, and the tools that make and mount the small
+# ext2 and ext4 disks on which the save tests fill a disk for real.
 ORVELLA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool python3
-  locales)
+  locales e2fsprogs mount)
 
 orvella_install_missing() {
   local missing=()

@@ -1,22 +1,24 @@
 #include "samples/WholeFile.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <system_error>
 #include <unistd.h>
 
 namespace samples {
 namespace {
 
-// Links followed before giving up, as the kernel does for a path.
-constexpr int kMaxLinks = 40;
 // The longest file name (one path component) that Linux file systems take.
 constexpr size_t kNameMax = 255;
 constexpr std::string_view kNotRegular = "Not a regular file";
+constexpr int kWriteFlags = O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
 
 FileFailure SystemFailure(FileFailure::Step step, int error) {
   return {step, error, std::generic_category().message(error)};
@@ -49,28 +51,23 @@ std::optional<std::string> ReadLink(const std::string& path) {
   }
 }
 
-// Follows links from path to the file they lead to, which need not exist yet. On success path
-// names that file, and info describes it when it exists.
-std::optional<FileFailure> FollowLinks(std::string& path, struct stat& info, bool& exists) {
-  for (int links = 0;; ++links) {
-    if (lstat(path.c_str(), &info) != 0) {
-      if (errno == ENOENT) {
-        exists = false;
-        return std::nullopt;
-      }
-      return SystemFailure(FileFailure::Step::Open, errno);
-    }
-    if (!S_ISLNK(info.st_mode)) {
-      exists = true;
-      return std::nullopt;
-    }
-    if (links == kMaxLinks)
-      return SystemFailure(FileFailure::Step::Open, ELOOP);
-    const std::optional<std::string> target = ReadLink(path);
-    if (!target)
-      return SystemFailure(FileFailure::Step::Open, errno);
-    path = target->starts_with('/') ? *target : FolderOf(path) + *target;
-  }
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The name of the open file, as the kernel resolved it when it followed the path's links, or
+// nothing where the name no longer leads to this file (renamed or removed meanwhile).
+std::optional<std::string> RealName(int fd, const struct stat& info) {
+  std::array<char, 32> link{};
+  constexpr std::string_view kFolder = "/proc/self/fd/";
+  std::copy(kFolder.begin(), kFolder.end(), link.begin());
+  std::to_chars(link.data() + kFolder.size(), link.data() + link.size() - 1, fd);
+  std::optional<std::string> name = ReadLink(link.data());
+  struct stat there {};
+  if (!name || !name->starts_with('/') || lstat(name->c_str(), &there) != 0
+      || !SameFile(there, info))
+    return std::nullopt;
+  return name;
 }
 
 std::optional<FileFailure> WriteAll(int fd, std::string_view bytes) {
@@ -81,6 +78,19 @@ std::optional<FileFailure> WriteAll(int fd, std::string_view bytes) {
     if (put <= 0)
       return SystemFailure(FileFailure::Step::Transfer, put < 0 ? errno : EIO);
     bytes.remove_prefix(static_cast<size_t>(put));
+  }
+  return std::nullopt;
+}
+
+std::optional<FileFailure> WriteAllAt(int fd, std::string_view bytes, off_t offset) {
+  while (!bytes.empty()) {
+    const ssize_t put = pwrite(fd, bytes.data(), bytes.size(), offset);
+    if (put < 0 && errno == EINTR)
+      continue;
+    if (put <= 0)
+      return SystemFailure(FileFailure::Step::Transfer, put < 0 ? errno : EIO);
+    bytes.remove_prefix(static_cast<size_t>(put));
+    offset += put;
   }
   return std::nullopt;
 }
@@ -100,24 +110,91 @@ std::optional<FileFailure> CloseAfter(int fd, std::optional<FileFailure> failure
   return failure;
 }
 
-// Writes the bytes over the open target from its start (and cuts a regular file to them). For a
-// regular file the space is taken first, so a full disk or a size limit fails before any old
-// byte is overwritten; a file system that cannot reserve space is written all the same.
+// A pipe or a device: the bytes are handed to it as they are, and it is never waited on.
+std::optional<FileFailure> WriteToDevice(int fd, std::string_view bytes) {
+  std::optional<FileFailure> failure = WriteAll(fd, bytes);
+  if (!failure)
+    failure = SyncToDisk(fd);
+  return CloseAfter(fd, std::move(failure));
+}
+
+// Writes the bytes over the open regular file and cuts it to them. The part beyond the old end
+// goes first and is flushed to disk: that takes the space on every file system, where a
+// reservation (fallocate) is refused by some and may stop half way on others, and a full disk
+// or a size limit fails here, before an old byte is overwritten; the file is then cut back to
+// its old length, which gives the space back.
 std::optional<FileFailure> WriteInPlace(int fd, std::string_view bytes) {
   struct stat info {};
   if (fstat(fd, &info) != 0)
     return CloseAfter(fd, SystemFailure(FileFailure::Step::Transfer, errno));
-  const bool regular = S_ISREG(info.st_mode);
-  const auto size = static_cast<off_t>(bytes.size());
-  if (regular && size > 0 && fallocate(fd, 0, 0, size) != 0 && errno != EOPNOTSUPP
-      && errno != ENOSYS)
-    return CloseAfter(fd, SystemFailure(FileFailure::Step::Transfer, errno));
-  std::optional<FileFailure> failure = WriteAll(fd, bytes);
-  if (!failure && regular && ftruncate(fd, size) != 0)
+  const auto oldSize = static_cast<size_t>(std::max<off_t>(info.st_size, 0));
+  if (bytes.size() > oldSize) {
+    std::optional<FileFailure> failure =
+        WriteAllAt(fd, bytes.substr(oldSize), static_cast<off_t>(oldSize));
+    if (!failure)
+      failure = SyncToDisk(fd);
+    if (failure) {
+      if (ftruncate(fd, static_cast<off_t>(oldSize)) == 0)
+        fsync(fd);
+      return CloseAfter(fd, std::move(failure));
+    }
+  }
+  std::optional<FileFailure> failure = WriteAllAt(fd, bytes.substr(0, oldSize), 0);
+  if (!failure && bytes.size() < oldSize && ftruncate(fd, static_cast<off_t>(bytes.size())) != 0)
     failure = SystemFailure(FileFailure::Step::Transfer, errno);
   if (!failure)
     failure = SyncToDisk(fd);
   return CloseAfter(fd, std::move(failure));
+}
+
+// Gives the new file the extended attributes of the old one (its access control list is one).
+bool CopyExtendedAttributes(int from, int to) {
+  std::string names;
+  for (;;) {
+    const ssize_t size = flistxattr(from, nullptr, 0);
+    if (size < 0)
+      return errno == ENOTSUP; // a file system without them has none to keep
+    names.resize(static_cast<size_t>(size));
+    const ssize_t got = size > 0 ? flistxattr(from, names.data(), names.size()) : 0;
+    if (got >= 0) {
+      names.resize(static_cast<size_t>(got));
+      break;
+    }
+    if (errno != ERANGE)
+      return false;
+  }
+  std::string value;
+  for (size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+    const char* name = names.c_str() + at;
+    for (;;) {
+      const ssize_t size = fgetxattr(from, name, nullptr, 0);
+      if (size < 0)
+        return false;
+      value.resize(static_cast<size_t>(size));
+      const ssize_t got = size > 0 ? fgetxattr(from, name, value.data(), value.size()) : 0;
+      if (got >= 0) {
+        value.resize(static_cast<size_t>(got));
+        break;
+      }
+      if (errno != ERANGE)
+        return false;
+    }
+    if (fsetxattr(to, name, value.data(), value.size(), 0) != 0)
+      return false;
+  }
+  return true;
+}
+
+// Makes the new file the old one's equal in all but its bytes: owner and group first (a change
+// of owner clears the set-id bits), then the extended attributes, then the permission bits.
+bool TakeIdentity(int oldFd, const struct stat& old, int newFd) {
+  struct stat own {};
+  if (fstat(newFd, &own) != 0)
+    return false;
+  if ((own.st_uid != old.st_uid || own.st_gid != old.st_gid)
+      && fchown(newFd, old.st_uid, old.st_gid) != 0)
+    return false;
+  return CopyExtendedAttributes(oldFd, newFd) && fchmod(newFd, old.st_mode & 07777) == 0;
 }
 
 std::string RandomSuffix() {
@@ -128,6 +205,83 @@ std::string RandomSuffix() {
   for (char& c : suffix)
     c = kLetters[random() % kLetters.size()];
   return suffix;
+}
+
+enum class Replacement {
+  Done,       // the new file has taken the old one's place
+  Failed,     // writing the new file failed; the old one is untouched
+  NotPossible // no new file can stand in the old one's place: write the old one in place
+};
+
+// Writes the bytes to a new file beside the open file at name and renames it over that file.
+Replacement ReplaceBeside(int fd, const struct stat& info, const std::string& name,
+                          std::string_view bytes, std::optional<FileFailure>& failure) {
+  // The new file: the target's name, a dot and a random suffix, its name cut to fit.
+  const std::string folder = FolderOf(name);
+  std::string base = name.substr(folder.size());
+  base.resize(std::min(base.size(), kNameMax - 7));
+  std::string temporary;
+  int newFd = -1;
+  for (int attempt = 0; newFd < 0; ++attempt) {
+    temporary = folder + base + "." + RandomSuffix();
+    // Until it takes the old file's owner and permissions, the new file is ours alone.
+    newFd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
+    // A folder closed to us, no room for another file, a file system that refuses one.
+    if (newFd < 0 && (errno != EEXIST || attempt == 100))
+      return Replacement::NotPossible;
+  }
+  if (!TakeIdentity(fd, info, newFd)) {
+    close(newFd);
+    unlink(temporary.c_str());
+    return Replacement::NotPossible;
+  }
+  failure = WriteAll(newFd, bytes);
+  if (!failure)
+    failure = SyncToDisk(newFd);
+  failure = CloseAfter(newFd, std::move(failure));
+  if (failure) {
+    unlink(temporary.c_str());
+    return Replacement::Failed;
+  }
+  // A sticky folder refuses to let us rename over another user's file that we may write.
+  if (rename(temporary.c_str(), name.c_str()) != 0) {
+    unlink(temporary.c_str());
+    return Replacement::NotPossible;
+  }
+  return Replacement::Done;
+}
+
+// The file at the open fd exists and may be written.
+std::optional<FileFailure> ReplaceExisting(int fd, std::string_view bytes) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0)
+    return CloseAfter(fd, SystemFailure(FileFailure::Step::Open, errno));
+  if (!S_ISREG(info.st_mode))
+    return WriteToDevice(fd, bytes); // a device node is written to, never replaced
+  // A file with other names would keep its old bytes under them if it were replaced.
+  if (info.st_nlink == 1) {
+    if (const std::optional<std::string> name = RealName(fd, info)) {
+      std::optional<FileFailure> failure;
+      if (ReplaceBeside(fd, info, *name, bytes, failure) != Replacement::NotPossible)
+        return CloseAfter(fd, std::move(failure));
+    }
+  }
+  return WriteInPlace(fd, bytes);
+}
+
+// The file at the open fd was created for this save: a failure removes it again.
+std::optional<FileFailure> WriteNew(int fd, const std::optional<std::string>& name,
+                                    std::string_view bytes) {
+  std::optional<FileFailure> failure = WriteAll(fd, bytes);
+  if (!failure)
+    failure = SyncToDisk(fd);
+  // A file whose name could not be learnt is at least left empty.
+  if (failure && !name && ftruncate(fd, 0) == 0)
+    fsync(fd);
+  failure = CloseAfter(fd, std::move(failure));
+  if (failure && name)
+    unlink(name->c_str());
+  return failure;
 }
 
 } // namespace
@@ -154,13 +308,11 @@ std::optional<FileFailure> WholeFile::Read(const std::string& path, std::string&
     close(fd);
     return NotRegularFailure(info);
   }
-  // Read straight into the result, sized for the whole file plus the read that finds its end; a
-  // file that reports no size (/proc) or grows meanwhile is read on in larger steps.
-  bytes.resize(static_cast<size_t>(std::max<off_t>(info.st_size, 0)) + 1);
+  // The file's size when it was opened, and no more: a file that another program keeps
+  // appending to would otherwise be read until it stops growing, or memory runs out.
+  bytes.resize(static_cast<size_t>(std::max<off_t>(info.st_size, 0)));
   size_t used = 0;
-  for (;;) {
-    if (used == bytes.size())
-      bytes.resize(std::max<size_t>(bytes.size() * 2, 65536));
+  while (used < bytes.size()) {
     const ssize_t got = read(fd, bytes.data() + used, bytes.size() - used);
     if (got < 0 && errno == EINTR)
       continue;
@@ -171,7 +323,7 @@ std::optional<FileFailure> WholeFile::Read(const std::string& path, std::string&
       return failure;
     }
     if (got == 0)
-      break;
+      break; // cut short meanwhile
     used += static_cast<size_t>(got);
   }
   close(fd);
@@ -180,59 +332,28 @@ std::optional<FileFailure> WholeFile::Read(const std::string& path, std::string&
 }
 
 std::optional<FileFailure> WholeFile::Replace(const std::string& path, std::string_view bytes) {
-  std::string target = path;
-  struct stat info {};
-  bool exists = false;
-  if (auto failure = FollowLinks(target, info, exists))
-    return failure;
-
-  if (exists) {
-    if (S_ISDIR(info.st_mode))
-      return SystemFailure(FileFailure::Step::Open, EISDIR);
-    // Only a file we may write is replaced: a read-only file stays, whatever its folder allows.
-    const int fd = open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-      return SystemFailure(FileFailure::Step::Open, errno);
-    if (!S_ISREG(info.st_mode))
-      return WriteInPlace(fd, bytes); // a device node is written to, never replaced
-    close(fd);
-  }
-
-  // The new file: the target's name, a dot and a random suffix, its name cut to fit.
-  const std::string folder = FolderOf(target);
-  std::string base = target.substr(folder.size());
-  base.resize(std::min(base.size(), kNameMax - 7));
-  std::string temporary;
-  int fd = -1;
-  for (int attempt = 0;; ++attempt) {
-    temporary = folder + base + "." + RandomSuffix();
-    // Until it gets the target's permissions, a file that replaces another is ours alone.
-    fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC,
-              exists ? 0600 : 0666);
+  // The kernel follows the path's links, under the system's rules for them.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    int fd = open(path.c_str(), kWriteFlags);
     if (fd >= 0)
-      break;
-    if (errno == EEXIST && attempt < 100)
-      continue;
-    if (errno != EACCES && errno != EPERM)
+      return ReplaceExisting(fd, bytes);
+    if (errno != ENOENT)
       return SystemFailure(FileFailure::Step::Open, errno);
-    // A folder we may not write to: the target itself may still be writable.
-    fd = open(target.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd < 0)
+    fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd >= 0)
+      return WriteNew(fd, path, bytes);
+    // A name there after all: made meanwhile, or a link to a file that does not exist yet.
+    if (errno != EEXIST)
       return SystemFailure(FileFailure::Step::Open, errno);
-    return WriteInPlace(fd, bytes);
   }
-  if (exists)
-    fchmod(fd, info.st_mode & 07777);
-
-  std::optional<FileFailure> failure = WriteAll(fd, bytes);
-  if (!failure)
-    failure = SyncToDisk(fd);
-  failure = CloseAfter(fd, std::move(failure));
-  if (!failure && rename(temporary.c_str(), target.c_str()) != 0)
-    failure = SystemFailure(FileFailure::Step::Open, errno);
-  if (failure)
-    unlink(temporary.c_str());
-  return failure;
+  // A link to a file that does not exist yet: the kernel makes the file it leads to.
+  const int fd = open(path.c_str(), kWriteFlags | O_CREAT, 0666);
+  if (fd < 0)
+    return SystemFailure(FileFailure::Step::Open, errno);
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > 0)
+    return ReplaceExisting(fd, bytes);
+  return WriteNew(fd, RealName(fd, info), bytes);
 }
 
 std::string AbsolutePath(const std::string& path) {

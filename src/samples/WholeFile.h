@@ -24,21 +24,25 @@ struct FileFailure {
 
 class WholeFile {
 public:
-  // Reads the whole file into bytes. Only a regular file (or a link to one) is read: a folder, a
+  // Reads the bytes the file holds when it is opened: a file that another program keeps
+  // appending to is not followed. Only a regular file (or a link to one) is read: a folder, a
   // pipe, a device or a socket is refused before it is opened, so a pipe never blocks and a
   // device never feeds bytes without end.
   static std::optional<FileFailure> Read(const std::string& path, std::string& bytes);
 
-  // Makes the file at path hold exactly bytes, created or replaced without asking. The bytes go
-  // to a new file beside the target, which replaces the target by a rename only once every byte
-  // is written and flushed to disk; a failure at any point leaves the target as it was. A link
-  // is followed: the file it leads to is replaced and the link stays. A target that may not be
-  // written fails at Open, even where the folder would let us replace it.
+  // Makes the file at path hold exactly bytes, created or replaced without asking. A failure at
+  // any point leaves an existing file with its old length and bytes and gives back the space
+  // taken; a new file that fails is removed.
   //
-  // Where no file can be made beside the target (a folder we may not write to), the target is
-  // written in place: space for the bytes is reserved first, so a full disk still fails before
-  // the old bytes change. An existing target that is not a regular file (a device) is written in
-  // place too, without blocking, and never replaced.
+  // The path is opened by the kernel, so links are followed under the system's own rules (a
+  // link it refuses to follow fails at Open), and a file that may not be written fails at Open
+  // whatever its folder allows. An existing file is replaced by a new one written beside it,
+  // flushed to disk and renamed over it, which takes the old file's owner, group, permission
+  // bits and extended attributes (its access control list among them). Where that cannot be
+  // done or cannot keep them (a second hard link, an owner we may not give, a folder closed to
+  // us, a refused rename, no room for another file), the file is written in place: the part
+  // beyond its old end first, so a full disk or a size limit fails before an old byte changes.
+  // An existing pipe or device is written in place too, without blocking, and never replaced.
   static std::optional<FileFailure> Replace(const std::string& path, std::string_view bytes);
 };
 

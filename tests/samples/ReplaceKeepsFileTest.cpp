@@ -1,0 +1,193 @@
+// A save over an existing file changes its bytes and nothing else: who owns it, its permission
+// bits, its extended attributes and access control list, its other names. And the file it
+// reaches through a link is the one the system lets the user reach.
+#include "samples/IniFile.h"
+#include "samples/WholeFile.h"
+
+#include "SampleFiles.h"
+
+#include <QTemporaryDir>
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+std::string Attribute(const std::string& path, const char* name) {
+  std::string value(256, '\0');
+  const ssize_t got = getxattr(path.c_str(), name, value.data(), value.size());
+  return got < 0 ? std::string("(none)") : value.substr(0, static_cast<size_t>(got));
+}
+
+// An access control list that lets "nobody" read: the kernel's binary form of
+// user::rw-, user:nobody:r--, group::r--, mask::r--, other::---.
+std::string NobodyMayRead() {
+  struct Entry {
+    uint16_t tag, permissions;
+    uint32_t id;
+  };
+  const uint32_t version = 2;
+  const std::array<Entry, 5> entries = {{{0x01, 6, UINT32_MAX},
+                                         {0x02, 4, kNobody},
+                                         {0x04, 4, UINT32_MAX},
+                                         {0x10, 4, UINT32_MAX},
+                                         {0x20, 0, UINT32_MAX}}};
+  std::string acl(reinterpret_cast<const char*>(&version), sizeof version);
+  acl.append(reinterpret_cast<const char*>(entries.data()), sizeof entries);
+  return acl;
+}
+
+struct Identity {
+  uid_t owner;
+  gid_t group;
+  mode_t mode;
+  nlink_t links;
+  std::string note; // the user.note attribute
+  std::string acl;  // the access control list's attribute
+  bool operator==(const Identity&) const = default;
+};
+
+void PrintTo(const Identity& i, std::ostream* os) {
+  *os << "owner " << i.owner << ", group " << i.group << ", mode " << std::oct << i.mode << std::dec
+      << ", links " << i.links << ", note \"" << i.note << "\", acl of " << i.acl.size()
+      << " bytes";
+}
+
+Identity IdentityOf(const std::string& path) {
+  struct stat info {};
+  stat(path.c_str(), &info);
+  return {info.st_uid,
+          info.st_gid,
+          info.st_mode & 07777,
+          info.st_nlink,
+          Attribute(path, "user.note"),
+          Attribute(path, "system.posix_acl_access")};
+}
+
+struct KeepCase {
+  const char* name;
+  bool needsSuperuser;
+  std::function<bool(const std::string&)> prepare; // makes the file's identity
+  bool settingsFile; // saved as the settings file rather than as a data file
+};
+
+void PrintTo(const KeepCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ReplaceKeeps : public ::testing::TestWithParam<KeepCase> {};
+
+// Catches a save that replaces the file by a new one of the saver's own: the superuser's save
+// taking a user's file from him, a second hard link left with the old bytes, the attributes and
+// the access control list dropped. The settings file is saved the same way.
+TEST_P(ReplaceKeeps, TheFilesIdentity) {
+  const KeepCase& c = GetParam();
+  if (c.needsSuperuser && geteuid() != 0)
+    GTEST_SKIP() << "a file of another user needs the superuser to make it";
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("Orvella.ini").toStdString();
+  test::WriteAll(path, "[Camera]\r\nName=Old\r\n");
+  if (!c.prepare(path))
+    GTEST_SKIP() << "this file system does not keep what the case needs";
+  const Identity before = IdentityOf(path);
+
+  if (c.settingsFile) {
+    samples::IniFile::WriteString(path, "Camera", "Name", "New", "UTF-8");
+    EXPECT_EQ(test::ReadAll(path), "[Camera]\r\nName=New\r\n");
+  } else {
+    EXPECT_FALSE(samples::WholeFile::Replace(path, "new bytes\r\n"));
+    EXPECT_EQ(test::ReadAll(path), "new bytes\r\n");
+  }
+  EXPECT_EQ(IdentityOf(path), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, ReplaceKeeps,
+    ::testing::Values(
+        KeepCase{"AnotherUsersFile", true,
+                 [](const std::string& p) {
+                   return chown(p.c_str(), kNobody, kNobody) == 0 && chmod(p.c_str(), 0640) == 0;
+                 },
+                 false},
+        KeepCase{"AnotherUsersSettingsFile", true,
+                 [](const std::string& p) {
+                   return chown(p.c_str(), kNobody, kNobody) == 0 && chmod(p.c_str(), 0600) == 0;
+                 },
+                 true},
+        KeepCase{"SecondHardLink", false,
+                 [](const std::string& p) { return link(p.c_str(), (p + ".other").c_str()) == 0; },
+                 false},
+        KeepCase{"AttributesAndAccessList", false,
+                 [](const std::string& p) {
+                   const std::string acl = NobodyMayRead();
+                   return setxattr(p.c_str(), "user.note", "kept", 4, 0) == 0
+                          && setxattr(p.c_str(), "system.posix_acl_access", acl.data(), acl.size(),
+                                      0)
+                                 == 0;
+                 },
+                 false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Sets fs.protected_symlinks for as long as it lives, and puts the old value back.
+class ProtectedSymlinks {
+public:
+  ProtectedSymlinks() {
+    std::ifstream("/proc/sys/fs/protected_symlinks") >> old_;
+    set_ =
+        old_ == "1" || static_cast<bool>(std::ofstream("/proc/sys/fs/protected_symlinks") << "1");
+  }
+  ~ProtectedSymlinks() {
+    if (set_ && old_ != "1")
+      std::ofstream("/proc/sys/fs/protected_symlinks") << old_;
+  }
+  bool On() const { return set_; }
+
+private:
+  std::string old_;
+  bool set_ = false;
+};
+
+// Catches links resolved by the program instead of the kernel: with fs.protected_symlinks on,
+// the kernel refuses to follow another user's link in a sticky world-writable folder (/tmp),
+// for the superuser too, so a save through it must fail and leave the file it leads to alone;
+// a link the kernel follows is followed, and stays a link.
+TEST(ReplaceFollowsLinks, AsTheKernelFollowsThem) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "a link of another user needs the superuser to make it";
+  const ProtectedSymlinks protection;
+  if (!protection.On())
+    GTEST_SKIP() << "fs.protected_symlinks cannot be switched on here";
+  QTemporaryDir dir;
+  const std::string target = dir.filePath("target.txt").toStdString();
+  const std::string shared = dir.filePath("shared").toStdString();
+  ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  const std::string theirs = shared + "/theirs.txt";
+  const std::string ours = shared + "/ours.txt";
+  ASSERT_EQ(symlink(target.c_str(), theirs.c_str()), 0);
+  ASSERT_EQ(lchown(theirs.c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(symlink(target.c_str(), ours.c_str()), 0);
+  test::WriteAll(target, "old bytes\r\n");
+
+  const std::optional<samples::FileFailure> refused =
+      samples::WholeFile::Replace(theirs, "new bytes\r\n");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->step, samples::FileFailure::Step::Open);
+  EXPECT_EQ(refused->error, EACCES);
+  EXPECT_EQ(test::ReadAll(target), "old bytes\r\n");
+
+  EXPECT_FALSE(samples::WholeFile::Replace(ours, "new bytes\r\n"));
+  EXPECT_EQ(test::ReadAll(target), "new bytes\r\n");
+  struct stat info {};
+  ASSERT_EQ(lstat(ours.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+}
+
+} // namespace
