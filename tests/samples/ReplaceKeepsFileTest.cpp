@@ -157,7 +157,7 @@ private:
 // Catches links resolved by the program instead of the kernel: with fs.protected_symlinks on,
 // the kernel refuses to follow another user's link in a sticky world-writable folder (/tmp),
 // for the superuser too, so a save through it must fail and leave the file it leads to alone;
-// a link the kernel follows is followed, and stays a link.
+// a link the kernel follows is followed, and stays a link, also where its file is still to make.
 TEST(ReplaceFollowsLinks, AsTheKernelFollowsThem) {
   if (geteuid() != 0)
     GTEST_SKIP() << "a link of another user needs the superuser to make it";
@@ -187,6 +187,15 @@ TEST(ReplaceFollowsLinks, AsTheKernelFollowsThem) {
   EXPECT_EQ(test::ReadAll(target), "new bytes\r\n");
   struct stat info {};
   ASSERT_EQ(lstat(ours.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+
+  // A link to a file not made yet makes that file.
+  const std::string later = dir.filePath("later.txt").toStdString();
+  const std::string toLater = shared + "/later.txt";
+  ASSERT_EQ(symlink(later.c_str(), toLater.c_str()), 0);
+  EXPECT_FALSE(samples::WholeFile::Replace(toLater, "new bytes\r\n"));
+  EXPECT_EQ(test::ReadAll(later), "new bytes\r\n");
+  ASSERT_EQ(lstat(toLater.c_str(), &info), 0);
   EXPECT_TRUE(S_ISLNK(info.st_mode));
 }
 
