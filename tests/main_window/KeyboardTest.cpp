@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStringList>
@@ -90,6 +91,22 @@ TEST_F(KeyboardTest, ReturnAndEnterPressTheFocusedButtonOnly) {
       EXPECT_EQ(boxes.Seen().size(), control == form->btnClearData ? 1u : 0u)
           << "\"Clear Data\" asks before it clears";
     }
+  }
+}
+
+// A focused scroll bar looked exactly like an unfocused one, so nothing showed where the keys
+// would go. Each bar must look different while it has the focus, also before any Tab, and as
+// before once the focus has gone.
+TEST_F(KeyboardTest, FocusedBarShowsItsFocus) {
+  for (QScrollBar* bar : {form->sbBrightness, form->sbThreshold}) {
+    SCOPED_TRACE(bar->objectName().toStdString());
+    form->btnReset->setFocus();
+    const QImage unfocused = bar->grab().toImage();
+    bar->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), bar);
+    EXPECT_NE(bar->grab().toImage(), unfocused) << "no focus mark";
+    form->btnReset->setFocus();
+    EXPECT_EQ(bar->grab().toImage(), unfocused) << "the focus mark stayed";
   }
 }
 
