@@ -49,6 +49,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   timerSample->SetEnabled(false);
   timerBackup = new platform::Timer(this);
 
+  // The form makes both buttons auto-default: Return and keypad Enter press the button that has
+  // the focus, as Space does, and no other; QPushButton does so outside a dialog only when told.
+
   // Handlers are bound after the stored settings, so none runs while the window is built.
   platform::ConnectGuarded(btnReset, &QPushButton::clicked, this, &TfrmMain::btnResetClick);
   ConnectAnalysisHandlers();

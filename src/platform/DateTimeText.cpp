@@ -135,7 +135,7 @@ void AppendPattern(std::string& out, const std::string& pattern, const DateTimeP
       break;
     case 'p':
     case 'P':
-      out += p.hour < 12 ? settings.amText : settings.pmText;
+      out += HalfOfDayText(p.hour, settings);
       break;
     case 'n':
       out += '\n';

@@ -3,8 +3,9 @@
 // "mmddyy-hhmmssampm" and the chart's X-axis label. All round to the millisecond first and use the
 // 12-hour clock where the pattern has "ampm". Pure functions, safe on any thread.
 //
-// Where the AM or PM text of the settings is empty, "AM" or "PM" is written instead: without it
-// a time would lose its half of the day, and default names twelve hours apart would collide.
+// Where the AM or PM text of the settings is empty, "AM" or "PM" is written instead, in all three
+// texts: without it a time would lose its half of the day, default names twelve hours apart would
+// collide, and a 12-hour axis label would read the same at 02:07 and at 14:07.
 #include "platform/FormatSettings.h"
 
 #include <string>

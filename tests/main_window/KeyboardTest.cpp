@@ -1,6 +1,8 @@
 #include "MainWindowFixture.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStringList>
 #include <QTest>
@@ -60,6 +62,51 @@ TEST_F(KeyboardTest, ClickGivesABarTheFocus) {
     form->btnReset->setFocus();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->rect().center());
     EXPECT_EQ(QApplication::focusWidget(), bar) << "the focus stayed elsewhere";
+  }
+}
+
+// Return and keypad Enter did nothing on a focused button, only Space pressed it. They must press
+// the focused button and that one alone, and on any other control press no button at all.
+TEST_F(KeyboardTest, ReturnAndEnterPressTheFocusedButtonOnly) {
+  int resets = 0;
+  int clears = 0;
+  QObject counting;
+  QObject::connect(form->btnReset, &QPushButton::clicked, &counting, [&] { ++resets; });
+  QObject::connect(form->btnClearData, &QPushButton::clicked, &counting, [&] { ++clears; });
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  } keys[] = {{Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}};
+  for (const auto& k : keys) {
+    for (QWidget* control : Controls()) {
+      SCOPED_TRACE(control->objectName().toStdString() + (k.key == Qt::Key_Enter ? " Enter" : ""));
+      resets = 0;
+      clears = 0;
+      boxes.Clear();
+      control->setFocus();
+      ASSERT_EQ(Focused(), control->objectName());
+      QTest::keyClick(QApplication::focusWidget(), k.key, k.modifiers);
+      EXPECT_EQ(resets, control == form->btnReset ? 1 : 0);
+      EXPECT_EQ(clears, control == form->btnClearData ? 1 : 0);
+      EXPECT_EQ(boxes.Seen().size(), control == form->btnClearData ? 1u : 0u)
+          << "\"Clear Data\" asks before it clears";
+    }
+  }
+}
+
+// A focused scroll bar looked exactly like an unfocused one, so nothing showed where the keys
+// would go. Each bar must look different while it has the focus, also before any Tab, and as
+// before once the focus has gone.
+TEST_F(KeyboardTest, FocusedBarShowsItsFocus) {
+  for (QScrollBar* bar : {form->sbBrightness, form->sbThreshold}) {
+    SCOPED_TRACE(bar->objectName().toStdString());
+    form->btnReset->setFocus();
+    const QImage unfocused = bar->grab().toImage();
+    bar->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), bar);
+    EXPECT_NE(bar->grab().toImage(), unfocused) << "no focus mark";
+    form->btnReset->setFocus();
+    EXPECT_EQ(bar->grab().toImage(), unfocused) << "the focus mark stayed";
   }
 }
 

@@ -126,4 +126,22 @@ TEST_F(MainWindowTest, ChartFillsItsPanelInsideTheBevel) {
   EXPECT_EQ(QImage(file).size(), QSize(835, 280));
 }
 
+// The video panel's layout kept a margin inside the one-pixel bevel, so the strips and the video
+// pane sat 2 pixels in and 2 pixels narrower: the strip, the pane and the strip below must fill
+// the panel inside its bevel, 382 wide at the stored size of the window.
+TEST_F(MainWindowTest, VideoStripsAndPaneFillTheirPanelInsideTheBevel) {
+  EXPECT_EQ(form->pnlVideo->frameWidth(), 1);
+  ASSERT_EQ(form->pnlVideo->size(), QSize(384, 325));
+  const struct {
+    QWidget* widget;
+    QRect geometry;
+  } expected[] = {
+      {form->Panel1, QRect(1, 1, 382, 28)},
+      {form->VLImageDisplay1, QRect(1, 29, 382, 267)},
+      {form->pnlVideoBottom, QRect(1, 296, 382, 28)},
+  };
+  for (const auto& e : expected)
+    EXPECT_EQ(e.widget->geometry(), e.geometry) << e.widget->objectName().toStdString();
+}
+
 } // namespace

@@ -94,6 +94,33 @@ TEST(DateTimeText, AxisLabels) {
             "2024-03-15 09:05:00");
 }
 
+// Catches axis labels that lose the half of the day where a 12-hour time pattern comes with empty
+// AM and PM texts: 02:07:09 and 14:07:09 read the same. "AM" and "PM" stand in for them, as in the
+// data lines.
+TEST(DateTimeText, AxisLabelsWriteAmPmWhereTheLocaleHasNone) {
+  auto s = platform::FormatSettings::EnglishUnitedStates();
+  s.amText = "";
+  s.pmText = "";
+  EXPECT_EQ(platform::FormatAxisLabel(kMarch15 + platform::EncodeTime(2, 7, 9, 0), s),
+            "03/15/2024 02:07:09 AM");
+  EXPECT_EQ(platform::FormatAxisLabel(kMarch15 + platform::EncodeTime(14, 7, 9, 0), s),
+            "03/15/2024 02:07:09 PM");
+
+  // Real locales with a 12-hour time pattern and no AM/PM texts, read as the program reads them.
+  for (const char* name : {"hy_AM.UTF-8", "ms_MY.UTF-8", "sm_WS.UTF-8"}) {
+    SCOPED_TRACE(name);
+    test::ScopedLocale locale(name);
+    ASSERT_TRUE(locale.ok());
+    const auto real = platform::FormatSettings::FromLocale();
+    const std::string morning =
+        platform::FormatAxisLabel(kMarch15 + platform::EncodeTime(2, 7, 9, 0), real);
+    const std::string afternoon =
+        platform::FormatAxisLabel(kMarch15 + platform::EncodeTime(14, 7, 9, 0), real);
+    EXPECT_NE(morning.find("02:07:09 AM"), std::string::npos) << morning;
+    EXPECT_NE(afternoon.find("02:07:09 PM"), std::string::npos) << afternoon;
+  }
+}
+
 // Catches day and month names in axis labels taken from the process's locale (strftime), which
 // Qt sets from the environment at start, rather than from the settings the label is made with.
 TEST(DateTimeText, AxisLabelNamesComeFromTheSettings) {

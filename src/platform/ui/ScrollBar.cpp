@@ -1,6 +1,9 @@
 #include "platform/ui/ScrollBar.h"
 
 #include <QKeyEvent>
+#include <QStyleOptionFocusRect>
+#include <QStyleOptionSlider>
+#include <QStylePainter>
 
 ScrollBar::ScrollBar(QWidget* parent) : QScrollBar(parent) {
   setFocusPolicy(Qt::StrongFocus);
@@ -35,4 +38,22 @@ void ScrollBar::keyPressEvent(QKeyEvent* event) {
   }
   triggerAction(action);
   event->accept();
+}
+
+void ScrollBar::paintEvent(QPaintEvent* event) {
+  QScrollBar::paintEvent(event);
+  if (!hasFocus())
+    return;
+  QStyleOptionSlider bar;
+  initStyleOption(&bar);
+  QStyleOptionFocusRect focus;
+  focus.initFrom(this);
+  // Styles that hide focus frames until the keyboard is used would leave the first focus, which
+  // a mouse click or the window's start gives, unmarked.
+  focus.state |= QStyle::State_KeyboardFocusChange;
+  focus.backgroundColor = palette().color(QPalette::Button);
+  focus.rect =
+      style()->subControlRect(QStyle::CC_ScrollBar, &bar, QStyle::SC_ScrollBarSlider, this);
+  QStylePainter painter(this);
+  painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
 }

@@ -5,8 +5,12 @@
 // maximum. Every move, by mouse or by key, goes through triggerAction and so emits valueChanged
 // like a write of the value does.
 //
-// QScrollBar takes no focus by default and inverts its key controls, so that a Right arrow would
-// take a step away; the wheel keeps QScrollBar's own handling.
+// While it has the focus, the style's focus frame is drawn on its thumb, so that a keyboard user
+// sees where the keys go; it shows whenever the bar has the focus, not only after a Tab, as the
+// thumb of a focused Windows scroll bar flashes.
+//
+// QScrollBar takes no focus by default, draws no focus at all, and inverts its key controls, so
+// that a Right arrow would take a step away; the wheel keeps QScrollBar's own handling.
 #include <QScrollBar>
 
 class ScrollBar : public QScrollBar {
@@ -16,4 +20,5 @@ public:
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 };
