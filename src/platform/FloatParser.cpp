@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 
 #include <charconv>
+#include <limits>
 #include <string>
 
 namespace platform {
@@ -14,8 +15,26 @@ constexpr int kMaxExponentDigitsValue = 500;
 // below it, and digits beyond it only shift the exponent.
 constexpr int kMaxSignificantDigits = 120;
 
+// The largest double, 1.7976931348623157E308, written with 15 significant digits (as the data
+// file writer writes every value) rounds up to 1.79769313486232E308, a text just beyond the range
+// of a double. Its digits, and the power of ten of its first digit:
+constexpr std::string_view kLargestAt15Digits = "179769313486232";
+constexpr long long kLargestExponent = 308;
+
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
+}
+
+// Whether an overflowing number lies no further beyond the largest double than its 15-digit text:
+// digits are its significant digits, the first standing for 10^exponent, and moreDigits says that
+// non-zero digits beyond them were left out.
+bool WithinRoundingOfLargest(std::string_view digits, long long exponent, bool moreDigits) {
+  if (exponent != kLargestExponent)
+    return false;
+  while (!digits.empty() && digits.back() == '0')
+    digits.remove_suffix(1);
+  // Digit strings that start at the same power of ten compare as their numbers do.
+  return digits < kLargestAt15Digits || (digits == kLargestAt15Digits && !moreDigits);
 }
 
 } // namespace
@@ -38,6 +57,7 @@ FloatParseStatus TryParseFloat(std::string_view text, std::string_view decimalSe
   int significant = 0;
   long long scale = 0; // power of ten applied to the gathered digits
   bool anyDigit = false;
+  bool moreDigits = false; // a non-zero digit beyond the buffer
   bool separatorSeen = false;
   while (i < n) {
     const char c = text[i];
@@ -50,8 +70,10 @@ FloatParseStatus TryParseFloat(std::string_view text, std::string_view decimalSe
         buffer[significant++] = c;
         if (separatorSeen)
           --scale;
-      } else if (!separatorSeen) {
-        ++scale;
+      } else {
+        moreDigits = moreDigits || c != '0';
+        if (!separatorSeen)
+          ++scale;
       }
       ++i;
     } else if (!separatorSeen && !decimalSeparator.empty()
@@ -98,10 +120,16 @@ FloatParseStatus TryParseFloat(std::string_view text, std::string_view decimalSe
   const auto result = std::from_chars(buffer, buffer + length, parsed);
   if (result.ec == std::errc::result_out_of_range) {
     // The first significant digit stands for 10^(significant - 1 + scale): above 1 the number
-    // was too large, below it too small.
-    if (significant - 1 + scale > 0)
+    // was too large, below it too small. A number that is too large only because the largest
+    // double was rounded up to 15 digits is that double, so that every file we write opens again.
+    const long long exponent = significant - 1 + scale;
+    if (exponent <= 0)
+      parsed = 0;
+    else if (WithinRoundingOfLargest({buffer, static_cast<size_t>(significant)}, exponent,
+                                     moreDigits))
+      parsed = std::numeric_limits<double>::max();
+    else
       return FloatParseStatus::Overflow;
-    parsed = 0;
   } else if (result.ec != std::errc()) {
     return FloatParseStatus::Invalid;
   }

@@ -10,8 +10,8 @@
 
 namespace test {
 
-DriverSession RunDriverSession(const QString& outputFolder, int firstDisplay,
-                               const QStringList& extraArguments) {
+DriverSession RunDriver(const QString& mode, const QString& outputFolder, int firstDisplay,
+                        const QStringList& extraArguments) {
   QProcess driver;
   auto env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("ORVELLA_CAMERA"), QString::fromLatin1(kSpotCamera));
@@ -24,8 +24,8 @@ DriverSession RunDriverSession(const QString& outputFolder, int firstDisplay,
                QStringList{QStringLiteral("-a"), QStringLiteral("-n"), display,
                            QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
                            QStringLiteral("python3"),
-                           QStringLiteral(ORVELLA_TEST_DIR "/window_driver.py"),
-                           QStringLiteral("session"), QStringLiteral(ORVELLA_BINARY), outputFolder}
+                           QStringLiteral(ORVELLA_TEST_DIR "/window_driver.py"), mode,
+                           QStringLiteral(ORVELLA_BINARY), outputFolder}
                    + extraArguments);
   DriverSession session;
   session.ended = driver.waitForFinished(90000);

@@ -1,6 +1,7 @@
 #pragma once
-// Runs the real program through window_driver.py's "session" on an X server of its own (see that
-// script for what the session does) and hands back what the driver printed.
+// Runs the real program through a mode of window_driver.py ("session", "sizelimit") on an X
+// server of its own (see that script for what each mode does) and hands back what the driver
+// printed.
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -15,8 +16,8 @@ struct DriverSession {
 
 // firstDisplay: where xvfb-run starts looking for a free display; runners that may start at the
 // same time pass numbers far apart. extraArguments go after the program and the output folder.
-DriverSession RunDriverSession(const QString& outputFolder, int firstDisplay,
-                               const QStringList& extraArguments = {});
+DriverSession RunDriver(const QString& mode, const QString& outputFolder, int firstDisplay,
+                        const QStringList& extraArguments = {});
 
 QByteArray ReadAll(const QString& path);
 

@@ -22,7 +22,7 @@ using test::ReadAll;
 TEST(EndToEnd, SamplesTheSpotSavesItAndOpensItAgain) {
   QTemporaryDir out;
   ASSERT_TRUE(out.isValid());
-  const test::DriverSession session = test::RunDriverSession(out.path(), 200);
+  const test::DriverSession session = test::RunDriver(QStringLiteral("session"), out.path(), 200);
   ASSERT_TRUE(session.ended) << "the driver did not end";
   const QJsonObject& result = session.result;
   test::RemoveFile saved{result.value(QStringLiteral("saved")).toString()};

@@ -36,8 +36,9 @@ TEST_P(EndToEndInLocale, SavesAndOpensAgain) {
   QTemporaryDir out;
   ASSERT_TRUE(out.isValid());
   // Displays of their own, away from the other end-to-end test's.
-  const test::DriverSession session = test::RunDriverSession(
-      out.path(), 700, {QString::fromLatin1(c.locale), QString::fromStdString(locales)});
+  const test::DriverSession session =
+      test::RunDriver(QStringLiteral("session"), out.path(), 700,
+                      {QString::fromLatin1(c.locale), QString::fromStdString(locales)});
   ASSERT_TRUE(session.ended) << "the driver did not end";
   const QJsonObject& result = session.result;
   const QString saved = result.value(QStringLiteral("saved")).toString();

@@ -13,6 +13,13 @@ WM_DELETE_WINDOW message of close_window.py.
       seconds) and the program's exit code. The program runs in the locale C.UTF-8, or in
       <locale> (LC_ALL) found in <locale folder> (LOCPATH).
 
+  window_driver.py sizelimit <orvella> <output folder>
+      Ticks both boxes, waits a few samples, stops sampling, limits the program's files to 64
+      bytes (fewer than its points take) and saves with File > Save Data As... over target.txt
+      in the output folder, which must bring the program's error box; answers it, lifts the
+      limit, saves again as after.txt there and closes the window. Prints one JSON object: the
+      file saved after and the program's exit code.
+
   window_driver.py longrun <orvella> <seconds> <stats file>
       Ticks both boxes, lets the program run for that long, closes it and prints a report:
       frames handled and dropped, worker CPU time per frame, resident memory at start and end.
@@ -23,6 +30,7 @@ The camera comes from ORVELLA_CAMERA, which the caller sets.
 import json
 import os
 import re
+import resource
 import subprocess
 import sys
 import time
@@ -40,6 +48,9 @@ CB_FILTER = (167 + 8, 226 + 8)
 CB_COLLECT_DATA = (383 + 8, 29 + 8)
 
 DEFAULT_NAME = re.compile(r"^\d{6}-\d{6}(AM|PM)\.txt$")
+# The caption of the program's error box: the application's title, made from the executable's
+# name. The menus' windows carry the same name; the window that follows a file dialog is the box.
+ERROR_BOX_TITLE = "orvella"
 
 
 class DriverError(Exception):
@@ -82,7 +93,9 @@ class Program:
         # Known date, time and number texts: month first, "/" and ":", AM and PM, "." decimal.
         env["LC_ALL"] = "C.UTF-8"
         env.update(extra_env or {})
-        self.process = subprocess.Popen([binary], env=env)
+        # restore_signals gives the program SIGPIPE and SIGXFSZ at their defaults whatever the
+        # caller ignores, so only the program's own start-up decides what they do.
+        self.process = subprocess.Popen([binary], env=env, restore_signals=True)
         self.pid = self.process.pid
         self.window = None
 
@@ -132,6 +145,8 @@ class Program:
 
     def wait_for_other_window(self, title, timeout=10):
         def found():
+            if self.process.poll() is not None:
+                raise DriverError(f"the program ended with {self.process.returncode}")
             for window, name in self.others().items():
                 if name == title:
                     return window
@@ -140,6 +155,8 @@ class Program:
         try:
             return poll(found, timeout, f'the window "{title}"')
         except DriverError:
+            if self.process.poll() is not None:
+                raise
             raise DriverError(f'no window "{title}"; open: {list(self.others().values())}')
 
     def wait_for_only_main_window(self, timeout=10):
@@ -159,8 +176,9 @@ class Program:
         self.wait_for_other_window("orvella", 5)
         self.keys(item_key)
 
-    def answer_file_dialog(self, title, path):
-        """Types path into the file name field of Qt's file dialog and accepts it."""
+    def answer_file_dialog(self, title, path, box=None):
+        """Types path into the file name field of Qt's file dialog and accepts it. With box, the
+        window of that title must follow the dialog; it is returned."""
         dialog = self.wait_for_other_window(title)
         self.focus(dialog)
         self.keys("ctrl+a")  # the field offers the file chosen last
@@ -177,10 +195,12 @@ class Program:
         self.keys("Return")
         try:
             poll(lambda: title not in self.others().values(), 10, "the dialog to close")
+            if box:
+                return self.wait_for_other_window(box)
             self.wait_for_only_main_window(2)
         except DriverError:
             # A completion list that appeared only after the check above outlives the dialog.
-            if title in self.others().values():
+            if box or title in self.others().values():
                 raise
             self.keys("Escape")
             self.wait_for_only_main_window()
@@ -275,6 +295,39 @@ def session(binary, out_folder, locale=None, locale_folder=None):
     return 0 if "error" not in result else 1
 
 
+def size_limit(binary, out_folder):
+    target = os.path.join(out_folder, "target.txt")
+    after = os.path.join(out_folder, "after.txt")
+    program = Program(binary)
+    result = {}
+    try:
+        program.wait_for_window()
+        program.start_sampling()
+        time.sleep(3.2)  # four samples: more than 64 bytes of lines
+        program.click_in_bottom_panel(CB_COLLECT_DATA)  # stops sampling: no point comes after
+
+        # Set on the running program, so that only the save meets the limit.
+        _, hard = resource.prlimit(program.pid, resource.RLIMIT_FSIZE)
+        resource.prlimit(program.pid, resource.RLIMIT_FSIZE, (64, hard))
+        program.menu("f", "a")  # File > Save Data As...
+        box = program.answer_file_dialog("Open", target, box=ERROR_BOX_TITLE)
+        program.focus(box)
+        program.keys("Return")  # OK
+        program.wait_for_only_main_window()
+
+        resource.prlimit(program.pid, resource.RLIMIT_FSIZE, (hard, hard))
+        program.menu("f", "a")
+        program.answer_file_dialog("Open", after)
+        poll(lambda: os.path.exists(after), 10, "the file saved after")
+        result["after"] = after
+        result["exitCode"] = program.close()
+    except DriverError as error:
+        result["error"] = str(error)
+        program.kill()
+    print(json.dumps(result))
+    return 0 if "error" not in result else 1
+
+
 def read_stats(path):
     """The last line of the stats file as a dict of numbers."""
     try:
@@ -339,6 +392,8 @@ def longrun(binary, seconds, stats_path):
 def main():
     if len(sys.argv) in (4, 6) and sys.argv[1] == "session":
         return session(*sys.argv[2:])
+    if len(sys.argv) == 4 and sys.argv[1] == "sizelimit":
+        return size_limit(*sys.argv[2:])
     if len(sys.argv) == 5 and sys.argv[1] == "longrun":
         return longrun(sys.argv[2], float(sys.argv[3]), sys.argv[4])
     print(__doc__, file=sys.stderr)

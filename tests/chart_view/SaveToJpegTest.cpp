@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 class SaveToJpegTest : public ::testing::Test {
@@ -93,6 +97,47 @@ TEST_F(SaveToJpegTest, FailuresThrowTheMessages) {
     } catch (const platform::AppError& e) {
       EXPECT_STREQ(e.what(), "Stream write error");
     }
+  }
+}
+
+// Catches the window freezing on a pipe: a pipe that nobody reads must fail at once with the
+// file-creation error and the system's reason, not hold the window in open until a reader comes;
+// a pipe whose reader takes nothing must fail with the write error, not hold it in write. The pipe
+// stays a pipe.
+TEST_F(SaveToJpegTest, PipesAreNeverWaitedOn) {
+  const QString pipe = dir.filePath(QStringLiteral("pipe.jpg"));
+  const QByteArray pipePath = QFile::encodeName(pipe);
+  ASSERT_EQ(mkfifo(pipePath.constData(), 0600), 0);
+  const struct {
+    const char* what;
+    bool reader;
+    std::string message;
+  } cases[] = {
+      {"no reader", false,
+       "Cannot create file \"" + pipe.toStdString() + "\". No such device or address"},
+      {"a reader that reads nothing", true, "Stream write error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int reader = -1;
+    if (c.reader) {
+      reader = ::open(pipePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      ASSERT_GE(reader, 0);
+      // The smallest pipe: the picture cannot fit in it.
+      ASSERT_GT(fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+    }
+    std::string message = "(no error)";
+    try {
+      chart.SaveToJpeg(pipe);
+    } catch (const platform::AppError& e) {
+      message = e.what();
+    }
+    if (reader >= 0)
+      ::close(reader);
+    EXPECT_EQ(message, c.message);
+    struct stat info {};
+    ASSERT_EQ(lstat(pipePath.constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -60,6 +62,41 @@ TEST(FloatParser, AcceptsAndRefusesValueTexts) {
       {"0x10", FloatParseStatus::Invalid, 0},
       {"inf", FloatParseStatus::Invalid, 0},
       {"nan", FloatParseStatus::Invalid, 0},
+  };
+  for (const auto& c : cases) {
+    double value = -12345;
+    const FloatParseStatus status = platform::TryParseFloat(c.text, ".", value);
+    EXPECT_EQ(status, c.status) << "'" << c.text << "'";
+    if (status == FloatParseStatus::Ok && c.status == FloatParseStatus::Ok) {
+      EXPECT_EQ(value, c.value) << "'" << c.text << "'";
+    }
+  }
+}
+
+// Catches the largest values the program writes refusing to open again: the largest double is
+// written as its 15-digit text 1.79769313486232E308, just beyond the range of a double, which
+// must read as the largest double (either sign, however written), while texts further out still
+// overflow.
+TEST(FloatParser, ReadsTheLargestDoubleAsWrittenWith15Digits) {
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  // Beyond the rounding by a digit that only a long run of digits reaches.
+  const std::string farDigit = "1.79769313486232" + std::string(130, '0') + "1E308";
+  const Case cases[] = {
+      {"1.79769313486232E308", FloatParseStatus::Ok, kLargest},
+      {" -1.79769313486232E308", FloatParseStatus::Ok, -kLargest},
+      {"1.797693134862320000E308", FloatParseStatus::Ok, kLargest},
+      {"179769313486232E294", FloatParseStatus::Ok, kLargest},
+      {"0.00179769313486232e311", FloatParseStatus::Ok, kLargest},
+      {"1.7976931348623159E308", FloatParseStatus::Ok, kLargest},
+      {"1.7976931348623157E308", FloatParseStatus::Ok, kLargest},
+      {"1.79769313486231E308", FloatParseStatus::Ok, 1.79769313486231e308},
+      {"1.797693134862320001E308", FloatParseStatus::Overflow, 0},
+      {"1.79769313486233E308", FloatParseStatus::Overflow, 0},
+      {"-1.79769313486233E308", FloatParseStatus::Overflow, 0},
+      {"1.8E308", FloatParseStatus::Overflow, 0},
+      {"1E309", FloatParseStatus::Overflow, 0},
+      {"1.7976931348624E308", FloatParseStatus::Overflow, 0},
+      {farDigit.c_str(), FloatParseStatus::Overflow, 0},
   };
   for (const auto& c : cases) {
     double value = -12345;

@@ -2,7 +2,6 @@
 // Runs a piece of a test in a forked child, for what binds a whole process and must not bind the
 // test runner: a file size limit, another user id. The child's result comes back as a text.
 #include <cerrno>
-#include <csignal>
 #include <functional>
 #include <grp.h>
 #include <string>
@@ -58,10 +57,10 @@ inline std::string InChild(const std::function<std::string()>& fn) {
   return result;
 }
 
-// In the child: files may grow to `bytes` at most, and a write beyond fails with EFBIG instead
-// of killing the process.
+// In the child: files may grow to `bytes` at most. That a write beyond fails with EFBIG rather
+// than ending the process is the program's own start-up's doing (platform::Application, which the
+// test runner's main constructs and the child inherits), so it is not set here.
 inline bool LimitFileSize(rlim_t bytes) {
-  std::signal(SIGXFSZ, SIG_IGN);
   rlimit limit{};
   getrlimit(RLIMIT_FSIZE, &limit);
   limit.rlim_cur = bytes;

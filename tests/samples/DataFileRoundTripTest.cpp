@@ -5,8 +5,11 @@
 #include "platform/DateTimeText.h"
 
 #include <QTemporaryDir>
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -53,6 +56,41 @@ TEST(DataFileRoundTrip, SaveThenLoadGivesThePointsBack) {
           read.y.push_back(py);
         });
     test::ExpectReadBack(written, read, locale.settings.decimalSeparator);
+  }
+}
+
+// Catches a saved file that no longer opens at its largest values: from just below the largest
+// double up to it, a value is written as 1.79769313486232E308, beyond the range of a double, and
+// opening the file stopped there with "Floating point overflow". Every line must load, such a
+// value as the largest double, with either decimal separator.
+TEST(DataFileRoundTrip, LargestValuesOpenAgain) {
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  const struct {
+    double written;
+    double read;
+  } values[] = {
+      {kLargest, kLargest},
+      {-kLargest, -kLargest},
+      {std::nextafter(kLargest, 0.0), kLargest},
+      {1.79769313486231e308, 1.79769313486231e308},
+      {-1e308, -1e308},
+  };
+  test::Points written = test::VariedPoints(static_cast<int>(std::size(values)));
+  for (size_t i = 0; i < std::size(values); ++i)
+    written.y[i] = values[i].written;
+  for (const char* decimal : {".", ","}) {
+    SCOPED_TRACE(decimal);
+    const auto settings = Make("%m/%d/%Y", "AM", "PM", decimal, "UTF-8");
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("largest.txt").toStdString();
+    samples::DataFileWriter(settings).Write(path, written.x, written.y);
+    std::vector<double> read;
+    samples::DataFileReader(settings, kBaseDateTime, 2025).Read(path, [&](double, double py) {
+      read.push_back(py);
+    });
+    ASSERT_EQ(read.size(), std::size(values));
+    for (size_t i = 0; i < std::size(values); ++i)
+      EXPECT_EQ(read[i], values[i].read) << i;
   }
 }
 

@@ -33,9 +33,12 @@ QString ReasonText(int error) {
 
 JpegFile::JpegFile(const QString& fileName) {
   // Opened by hand rather than through QFile so that the error number, and with it the system's
-  // own reason text, is at hand for the message.
-  fd_ = ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-               0666);
+  // own reason text, is at hand for the message. Like the data files, a pipe or a device is never
+  // waited on: without O_NONBLOCK, opening a pipe that nobody reads would hold the window until
+  // someone did; with it, that open fails at once (ENXIO), and a write that the reader does not
+  // take at once fails rather than waits.
+  fd_ = ::open(QFile::encodeName(fileName).constData(),
+               O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd_ < 0) {
     const int error = errno;
     const QString message = QStringLiteral("Cannot create file \"%1\". %2")
