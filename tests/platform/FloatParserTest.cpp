@@ -5,6 +5,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <span>
 #include <string>
 
 namespace {
@@ -16,6 +17,18 @@ struct Case {
   FloatParseStatus status;
   double value;
 };
+
+// Each text, read with "." as the decimal separator, gives its status and, when Ok, its value.
+void ExpectParses(std::span<const Case> cases) {
+  for (const auto& c : cases) {
+    double value = -12345;
+    const FloatParseStatus status = platform::TryParseFloat(c.text, ".", value);
+    EXPECT_EQ(status, c.status) << "'" << c.text << "'";
+    if (status == FloatParseStatus::Ok && c.status == FloatParseStatus::Ok) {
+      EXPECT_EQ(value, c.value) << "'" << c.text << "'";
+    }
+  }
+}
 
 // Catches texts accepted or refused against the value text rules (blanks, sign, one separator,
 // exponent limit, nothing after), and wrong values for the accepted ones.
@@ -63,14 +76,7 @@ TEST(FloatParser, AcceptsAndRefusesValueTexts) {
       {"inf", FloatParseStatus::Invalid, 0},
       {"nan", FloatParseStatus::Invalid, 0},
   };
-  for (const auto& c : cases) {
-    double value = -12345;
-    const FloatParseStatus status = platform::TryParseFloat(c.text, ".", value);
-    EXPECT_EQ(status, c.status) << "'" << c.text << "'";
-    if (status == FloatParseStatus::Ok && c.status == FloatParseStatus::Ok) {
-      EXPECT_EQ(value, c.value) << "'" << c.text << "'";
-    }
-  }
+  ExpectParses(cases);
 }
 
 // Catches the largest values the program writes refusing to open again: the largest double is
@@ -98,14 +104,7 @@ TEST(FloatParser, ReadsTheLargestDoubleAsWrittenWith15Digits) {
       {"1.7976931348624E308", FloatParseStatus::Overflow, 0},
       {farDigit.c_str(), FloatParseStatus::Overflow, 0},
   };
-  for (const auto& c : cases) {
-    double value = -12345;
-    const FloatParseStatus status = platform::TryParseFloat(c.text, ".", value);
-    EXPECT_EQ(status, c.status) << "'" << c.text << "'";
-    if (status == FloatParseStatus::Ok && c.status == FloatParseStatus::Ok) {
-      EXPECT_EQ(value, c.value) << "'" << c.text << "'";
-    }
-  }
+  ExpectParses(cases);
 }
 
 // Catches digits beyond the from_chars buffer being lost from the magnitude.
