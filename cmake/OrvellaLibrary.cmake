@@ -71,9 +71,22 @@ function(orvella_test folder kind)
   if(folder STREQUAL "main_window" OR folder STREQUAL "app")
     set(lock program_folder)
   endif()
+  set(properties FIXTURES_REQUIRED temporary_folder)
+  if(lock)
+    list(APPEND properties RESOURCE_LOCK ${lock})
+  endif()
   # Every parameterised case names itself (the fourth argument of INSTANTIATE_TEST_SUITE_P), so
   # the test's name is that name alone; the printed parameter, which may hold pointer values, is
   # left out and names stay the same from build to build.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" RESOURCE_LOCK "${lock}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${properties})
+  # The tests' environment, with TMPDIR and the runtime folder in the suite's own folder (see
+  # tests/CMakeLists.txt), is set once CTest knows the tests: gtest_discover_tests passes its
+  # PROPERTIES on as a flat list, which splits a list of variables apart.
+  set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+  file(WRITE ${environment_file} "if(${name}_TESTS)
+  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[QT_QPA_PLATFORM=offscreen;\
+TMPDIR=${ORVELLA_TEST_TEMP}/tmp;XDG_RUNTIME_DIR=${ORVELLA_TEST_TEMP}/runtime]==])
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
 endfunction()

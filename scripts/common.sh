@@ -11,6 +11,8 @@ ORVELLA_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins 
 # ext2 and ext4 disks on which the save tests fill a disk for real.
 ORVELLA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool python3
   locales e2fsprogs mount)
+# What the data file fuzzer needs besides the program's: clang with libFuzzer's runtime.
+ORVELLA_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 orvella_install_missing() {
   local missing=()

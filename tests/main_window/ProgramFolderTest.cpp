@@ -1,9 +1,10 @@
 #include "samples/ProgramFolder.h"
 
+#include "common/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
@@ -11,26 +12,6 @@
 #include <vector>
 
 namespace {
-
-// A folder beside the test runner, removed with everything in it however the test ends.
-class ScratchFolder {
-public:
-  explicit ScratchFolder(std::string pattern) : path_(std::move(pattern)) {
-    if (!mkdtemp(path_.data()))
-      path_.clear();
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    if (!path_.empty())
-      std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::string& Path() const { return path_; }
-
-private:
-  std::string path_;
-};
 
 // Runs program with args and returns its exit status (-1 when it did not exit normally).
 int RunProgram(const std::string& program, const std::vector<std::string>& args) {
@@ -55,7 +36,7 @@ int RunProgram(const std::string& program, const std::vector<std::string>& args)
 // runs a copy of this runner placed in such a folder, on the tests that write there.
 TEST(ProgramFolder, NameThatIsNotUtf8) {
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  const ScratchFolder folder(samples::GetProgramFolder() + "bad" + '\xFF' + "folder-XXXXXX");
+  const test::ScratchFolder folder(samples::GetProgramFolder() + "bad" + '\xFF' + "folder-XXXXXX");
   ASSERT_FALSE(folder.Path().empty());
   const std::string copy = folder.Path() + "/" + std::filesystem::path(self).filename().string();
   std::error_code error;

@@ -2,6 +2,7 @@
 #include "samples/DataFileWriter.h"
 
 #include "SampleFiles.h"
+#include "common/ScratchFolder.h"
 #include "platform/DateTimeText.h"
 
 #include <QTemporaryDir>
@@ -97,8 +98,9 @@ TEST(DataFileRoundTrip, LargestValuesOpenAgain) {
 // Catches a path turned into text on its way to the file: a folder whose name is not valid UTF-8
 // (the byte FF) must be written and read like any other, under its own bytes.
 TEST(DataFileRoundTrip, FolderWhoseNameIsNotUtf8) {
-  QTemporaryDir dir;
-  const std::string folder = dir.path().toStdString() + "/bad" + '\xFF' + "dir";
+  const test::ScratchFolder dir;
+  ASSERT_FALSE(dir.Path().empty());
+  const std::string folder = dir.Path() + "/bad" + '\xFF' + "dir";
   ASSERT_TRUE(std::filesystem::create_directory(folder));
   const std::string path = folder + "/run.txt";
   const auto settings = platform::FormatSettings::EnglishUnitedStates();

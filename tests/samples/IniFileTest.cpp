@@ -1,5 +1,6 @@
 #include "samples/IniFile.h"
 
+#include "common/ScratchFolder.h"
 #include "platform/AppError.h"
 
 #include <QDir>
@@ -165,8 +166,9 @@ TEST(IniFileWrite, FailureNamesTheFullPath) {
 // Catches the settings file's path turned into text on its way to the file: in a program folder
 // whose name is not valid UTF-8 (the byte FF) the file must be written under its own bytes.
 TEST(IniFileWrite, FolderWhoseNameIsNotUtf8) {
-  QTemporaryDir dir;
-  const std::string folder = dir.path().toStdString() + "/bad" + '\xFF' + "dir";
+  const test::ScratchFolder dir;
+  ASSERT_FALSE(dir.Path().empty());
+  const std::string folder = dir.Path() + "/bad" + '\xFF' + "dir";
   ASSERT_TRUE(std::filesystem::create_directory(folder));
   const std::string path = folder + "/Orvella.ini";
   samples::IniFile::WriteString(path, "Capture", "CameraName", "Default", "UTF-8");
