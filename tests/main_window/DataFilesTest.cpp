@@ -8,12 +8,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <sys/stat.h>
 #include <vector>
 
@@ -44,12 +44,14 @@ protected:
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   }
-  // The files in the program folder with a default name ("031524-020709PM.txt").
+  // The files in the program folder with a default name ("031524-020709PM.txt"). Qt's expression
+  // rather than std::regex, whose inlined code gcc warns about when built with the sanitizers.
   static std::vector<std::string> DefaultNameFiles() {
-    static const std::regex name(R"(\d{6}-\d{6}[AP]M\.txt)");
+    static const QRegularExpression name(
+        QRegularExpression::anchoredPattern(R"([0-9]{6}-[0-9]{6}[AP]M\.txt)"));
     std::vector<std::string> found;
     for (const auto& entry : std::filesystem::directory_iterator(samples::GetProgramFolder()))
-      if (std::regex_match(entry.path().filename().string(), name))
+      if (name.match(QString::fromLatin1(entry.path().filename().string())).hasMatch())
         found.push_back(entry.path().string());
     return found;
   }
