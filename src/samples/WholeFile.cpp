@@ -70,27 +70,20 @@ std::optional<std::string> RealName(int fd, const struct stat& info) {
   return name;
 }
 
-std::optional<FileFailure> WriteAll(int fd, std::string_view bytes) {
+// Writes every byte: at the file's position, or from offset on where one is given (a pipe or a
+// device has no offsets).
+std::optional<FileFailure> WriteAll(int fd, std::string_view bytes,
+                                    std::optional<off_t> offset = std::nullopt) {
   while (!bytes.empty()) {
-    const ssize_t put = write(fd, bytes.data(), bytes.size());
+    const ssize_t put = offset ? pwrite(fd, bytes.data(), bytes.size(), *offset)
+                               : write(fd, bytes.data(), bytes.size());
     if (put < 0 && errno == EINTR)
       continue;
     if (put <= 0)
       return SystemFailure(FileFailure::Step::Transfer, put < 0 ? errno : EIO);
     bytes.remove_prefix(static_cast<size_t>(put));
-  }
-  return std::nullopt;
-}
-
-std::optional<FileFailure> WriteAllAt(int fd, std::string_view bytes, off_t offset) {
-  while (!bytes.empty()) {
-    const ssize_t put = pwrite(fd, bytes.data(), bytes.size(), offset);
-    if (put < 0 && errno == EINTR)
-      continue;
-    if (put <= 0)
-      return SystemFailure(FileFailure::Step::Transfer, put < 0 ? errno : EIO);
-    bytes.remove_prefix(static_cast<size_t>(put));
-    offset += put;
+    if (offset)
+      *offset += put;
   }
   return std::nullopt;
 }
@@ -110,12 +103,10 @@ std::optional<FileFailure> CloseAfter(int fd, std::optional<FileFailure> failure
   return failure;
 }
 
-// A pipe or a device: the bytes are handed to it as they are, and it is never waited on.
-std::optional<FileFailure> WriteToDevice(int fd, std::string_view bytes) {
-  std::optional<FileFailure> failure = WriteAll(fd, bytes);
-  if (!failure)
-    failure = SyncToDisk(fd);
-  return CloseAfter(fd, std::move(failure));
+std::optional<FileFailure> WriteAndSync(int fd, std::string_view bytes,
+                                        std::optional<off_t> offset = std::nullopt) {
+  std::optional<FileFailure> failure = WriteAll(fd, bytes, offset);
+  return failure ? failure : SyncToDisk(fd);
 }
 
 // Writes the bytes over the open regular file and cuts it to them. The part beyond the old end
@@ -129,17 +120,14 @@ std::optional<FileFailure> WriteInPlace(int fd, std::string_view bytes) {
     return CloseAfter(fd, SystemFailure(FileFailure::Step::Transfer, errno));
   const auto oldSize = static_cast<size_t>(std::max<off_t>(info.st_size, 0));
   if (bytes.size() > oldSize) {
-    std::optional<FileFailure> failure =
-        WriteAllAt(fd, bytes.substr(oldSize), static_cast<off_t>(oldSize));
-    if (!failure)
-      failure = SyncToDisk(fd);
-    if (failure) {
+    if (std::optional<FileFailure> failure =
+            WriteAndSync(fd, bytes.substr(oldSize), static_cast<off_t>(oldSize))) {
       if (ftruncate(fd, static_cast<off_t>(oldSize)) == 0)
         fsync(fd);
       return CloseAfter(fd, std::move(failure));
     }
   }
-  std::optional<FileFailure> failure = WriteAllAt(fd, bytes.substr(0, oldSize), 0);
+  std::optional<FileFailure> failure = WriteAll(fd, bytes.substr(0, oldSize), 0);
   if (!failure && bytes.size() < oldSize && ftruncate(fd, static_cast<off_t>(bytes.size())) != 0)
     failure = SystemFailure(FileFailure::Step::Transfer, errno);
   if (!failure)
@@ -147,39 +135,36 @@ std::optional<FileFailure> WriteInPlace(int fd, std::string_view bytes) {
   return CloseAfter(fd, std::move(failure));
 }
 
-// Gives the new file the extended attributes of the old one (its access control list is one).
-bool CopyExtendedAttributes(int from, int to) {
-  std::string names;
+// What an extended-attribute call gives: get(buffer, size) fills the buffer, and with size 0
+// tells the size it needs, which may have grown by the next call.
+template <typename Get> std::optional<std::string> ReadSized(Get get) {
+  std::string out;
   for (;;) {
-    const ssize_t size = flistxattr(from, nullptr, 0);
+    const ssize_t size = get(nullptr, 0);
     if (size < 0)
-      return errno == ENOTSUP; // a file system without them has none to keep
-    names.resize(static_cast<size_t>(size));
-    const ssize_t got = size > 0 ? flistxattr(from, names.data(), names.size()) : 0;
+      return std::nullopt;
+    out.resize(static_cast<size_t>(size));
+    const ssize_t got = size > 0 ? get(out.data(), out.size()) : 0;
     if (got >= 0) {
-      names.resize(static_cast<size_t>(got));
-      break;
+      out.resize(static_cast<size_t>(got));
+      return out;
     }
     if (errno != ERANGE)
-      return false;
+      return std::nullopt;
   }
-  std::string value;
-  for (size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
-    const char* name = names.c_str() + at;
-    for (;;) {
-      const ssize_t size = fgetxattr(from, name, nullptr, 0);
-      if (size < 0)
-        return false;
-      value.resize(static_cast<size_t>(size));
-      const ssize_t got = size > 0 ? fgetxattr(from, name, value.data(), value.size()) : 0;
-      if (got >= 0) {
-        value.resize(static_cast<size_t>(got));
-        break;
-      }
-      if (errno != ERANGE)
-        return false;
-    }
-    if (fsetxattr(to, name, value.data(), value.size(), 0) != 0)
+}
+
+// Gives the new file the extended attributes of the old one (its access control list is one).
+bool CopyExtendedAttributes(int from, int to) {
+  const std::optional<std::string> names =
+      ReadSized([from](char* buffer, size_t size) { return flistxattr(from, buffer, size); });
+  if (!names)
+    return errno == ENOTSUP; // a file system without them has none to keep
+  for (size_t at = 0; at < names->size(); at = names->find('\0', at) + 1) {
+    const char* name = names->c_str() + at;
+    const std::optional<std::string> value = ReadSized(
+        [from, name](char* buffer, size_t size) { return fgetxattr(from, name, buffer, size); });
+    if (!value || fsetxattr(to, name, value->data(), value->size(), 0) != 0)
       return false;
   }
   return true;
@@ -235,10 +220,7 @@ Replacement ReplaceBeside(int fd, const struct stat& info, const std::string& na
     unlink(temporary.c_str());
     return Replacement::NotPossible;
   }
-  failure = WriteAll(newFd, bytes);
-  if (!failure)
-    failure = SyncToDisk(newFd);
-  failure = CloseAfter(newFd, std::move(failure));
+  failure = CloseAfter(newFd, WriteAndSync(newFd, bytes));
   if (failure) {
     unlink(temporary.c_str());
     return Replacement::Failed;
@@ -257,7 +239,7 @@ std::optional<FileFailure> ReplaceExisting(int fd, std::string_view bytes) {
   if (fstat(fd, &info) != 0)
     return CloseAfter(fd, SystemFailure(FileFailure::Step::Open, errno));
   if (!S_ISREG(info.st_mode))
-    return WriteToDevice(fd, bytes); // a device node is written to, never replaced
+    return CloseAfter(fd, WriteAndSync(fd, bytes)); // a device node is written to, never replaced
   // A file with other names would keep its old bytes under them if it were replaced.
   if (info.st_nlink == 1) {
     if (const std::optional<std::string> name = RealName(fd, info)) {
@@ -272,9 +254,7 @@ std::optional<FileFailure> ReplaceExisting(int fd, std::string_view bytes) {
 // The file at the open fd was created for this save: a failure removes it again.
 std::optional<FileFailure> WriteNew(int fd, const std::optional<std::string>& name,
                                     std::string_view bytes) {
-  std::optional<FileFailure> failure = WriteAll(fd, bytes);
-  if (!failure)
-    failure = SyncToDisk(fd);
+  std::optional<FileFailure> failure = WriteAndSync(fd, bytes);
   // A file whose name could not be learnt is at least left empty.
   if (failure && !name && ftruncate(fd, 0) == 0)
     fsync(fd);
