@@ -1,6 +1,8 @@
 #include "samples/ChildProcess.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -63,6 +65,22 @@ TEST(Application, WritesThatCannotBeDoneFailInsteadOfEndingTheProgram) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(test::InChild(c.write), c.error);
   }
+}
+
+// Catches a start-up that ignores SIGXFSZ and SIGPIPE rather than catching them: an ignored signal
+// stays ignored across exec, so every program the program starts (xdg-open for the about box's
+// links, the browser it opens, GStreamer's plugin scanner) would run with them ignored too. A
+// program started the way Qt starts xdg-open shows its ignored signals in /proc/self/status.
+TEST(Application, ProgramsItStartsGetTheSignalsAtTheirDefaults) {
+  QProcess process;
+  process.start("grep", {"^SigIgn:", "/proc/self/status"});
+  ASSERT_TRUE(process.waitForFinished(10000)) << process.errorString().toStdString();
+  const QString line = QString::fromLatin1(process.readAllStandardOutput()).trimmed();
+  bool parsed = false;
+  const qulonglong ignored = line.section(u':', 1).trimmed().toULongLong(&parsed, 16);
+  ASSERT_TRUE(parsed) << line.toStdString();
+  EXPECT_EQ(ignored & (1ull << (SIGXFSZ - 1)), 0u) << line.toStdString();
+  EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u) << line.toStdString();
 }
 
 } // namespace
