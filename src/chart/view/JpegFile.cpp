@@ -1,6 +1,7 @@
 #include "chart/view/JpegFile.h"
 
 #include "platform/AppError.h"
+#include "platform/WriteAll.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <string_view>
 #include <unistd.h>
 
 namespace chart::view {
@@ -35,8 +37,8 @@ JpegFile::JpegFile(const QString& fileName) {
   // Opened by hand rather than through QFile so that the error number, and with it the system's
   // own reason text, is at hand for the message. Like the data files, a pipe or a device is never
   // waited on: without O_NONBLOCK, opening a pipe that nobody reads would hold the window until
-  // someone did; with it, that open fails at once (ENXIO), and a write that the reader does not
-  // take at once fails rather than waits.
+  // someone did; with it, that open fails at once (ENXIO), and a reader that stops taking the
+  // bytes fails the write after a second rather than holding the window.
   fd_ = ::open(QFile::encodeName(fileName).constData(),
                O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd_ < 0) {
@@ -65,17 +67,10 @@ void JpegFile::Write(const QImage& picture) {
     if (!writer.write(picture.convertToFormat(QImage::Format_RGB888)))
       throw platform::AppError(writer.errorString().toStdString());
   }
-  const char* data = bytes.constData();
-  qsizetype left = bytes.size();
-  while (left > 0) {
-    const ssize_t written = ::write(fd_, data, static_cast<std::size_t>(left));
-    if (written < 0 && errno == EINTR)
-      continue;
-    if (written <= 0)
-      ThrowWriteError();
-    data += written;
-    left -= written;
-  }
+  if (platform::WriteAll(fd_,
+                         std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))
+      != 0)
+    ThrowWriteError();
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0)

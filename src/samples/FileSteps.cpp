@@ -1,0 +1,58 @@
+#include "samples/FileSteps.h"
+
+#include "platform/WriteAll.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <fcntl.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace samples {
+
+FileFailure SystemFailure(FileFailure::Step step, int error) {
+  return {step, error, std::generic_category().message(error)};
+}
+
+std::optional<FileFailure> SyncToDisk(int fd) {
+  if (fsync(fd) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP)
+    return std::nullopt;
+  return SystemFailure(FileFailure::Step::Transfer, errno);
+}
+
+std::optional<FileFailure> WriteAndSync(int fd, std::string_view bytes,
+                                        std::optional<off_t> offset) {
+  if (const int error = platform::WriteAll(fd, bytes, offset))
+    return SystemFailure(FileFailure::Step::Transfer, error);
+  return SyncToDisk(fd);
+}
+
+std::optional<FileFailure> CloseAfter(int fd, std::optional<FileFailure> failure) {
+  if (close(fd) != 0 && !failure)
+    failure = SystemFailure(FileFailure::Step::Transfer, errno);
+  return failure;
+}
+
+ProcFdName ProcName(int fd) {
+  ProcFdName name{};
+  constexpr std::string_view kFolder = "/proc/self/fd/";
+  std::copy(kFolder.begin(), kFolder.end(), name.begin());
+  std::to_chars(name.data() + kFolder.size(), name.data() + name.size() - 1, fd);
+  return name;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+OpenFolder::OpenFolder(const std::string& folder)
+    : fd_(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+
+OpenFolder::~OpenFolder() {
+  if (fd_ >= 0)
+    close(fd_);
+}
+
+} // namespace samples
