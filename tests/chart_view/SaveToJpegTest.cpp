@@ -7,7 +7,11 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "common/FifoReader.h"
+
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -100,31 +104,33 @@ TEST_F(SaveToJpegTest, FailuresThrowTheMessages) {
   }
 }
 
-// Catches the window freezing on a pipe: a pipe that nobody reads must fail at once with the
-// file-creation error and the system's reason, not hold the window in open until a reader comes;
-// a pipe whose reader takes nothing must fail with the write error, not hold it in write. The pipe
-// stays a pipe.
-TEST_F(SaveToJpegTest, PipesAreNeverWaitedOn) {
+// Catches the window freezing on a pipe, or the picture cut short: a pipe that nobody reads must
+// fail at once with the file-creation error and the system's reason, not hold the window in open
+// until a reader comes; a reader that reads must get the whole picture, however often the pipe
+// fills; a reader that takes nothing must fail with the write error, not hold the window in
+// write. The pipe stays a pipe.
+TEST_F(SaveToJpegTest, PipesAreNeverWaitedOnWithoutAReaderThatReads) {
   const QString pipe = dir.filePath(QStringLiteral("pipe.jpg"));
   const QByteArray pipePath = QFile::encodeName(pipe);
   ASSERT_EQ(mkfifo(pipePath.constData(), 0600), 0);
+  enum class Reader { None, Reads, TakesNothing };
   const struct {
     const char* what;
-    bool reader;
+    Reader reader;
     std::string message;
   } cases[] = {
-      {"no reader", false,
+      {"no reader", Reader::None,
        "Cannot create file \"" + pipe.toStdString() + "\". No such device or address"},
-      {"a reader that reads nothing", true, "Stream write error"},
+      {"a reader that reads", Reader::Reads, "(no error)"},
+      {"a reader that takes nothing", Reader::TakesNothing, "Stream write error"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    int reader = -1;
-    if (c.reader) {
-      reader = ::open(pipePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-      ASSERT_GE(reader, 0);
+    std::optional<test::FifoReader> reader;
+    if (c.reader != Reader::None) {
       // The smallest pipe: the picture cannot fit in it.
-      ASSERT_GT(fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+      reader.emplace(pipePath.toStdString(), c.reader == Reader::Reads);
+      ASSERT_TRUE(reader->Ok());
     }
     std::string message = "(no error)";
     try {
@@ -132,9 +138,12 @@ TEST_F(SaveToJpegTest, PipesAreNeverWaitedOn) {
     } catch (const platform::AppError& e) {
       message = e.what();
     }
-    if (reader >= 0)
-      ::close(reader);
     EXPECT_EQ(message, c.message);
+    if (c.reader == Reader::Reads) {
+      const std::string got = reader->Finish();
+      const QImage picture = QImage::fromData(QByteArray::fromStdString(got), "JPG");
+      EXPECT_EQ(picture.size(), chart.size()) << got.size() << " bytes came through the pipe";
+    }
     struct stat info {};
     ASSERT_EQ(lstat(pipePath.constData(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));

@@ -2,12 +2,14 @@
 
 #include "ChildProcess.h"
 #include "SampleFiles.h"
+#include "common/FifoReader.h"
 #include "platform/AppError.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -225,6 +227,43 @@ TEST_F(DataFileWriterTest, ReadOnlyFolderWritesAnExistingFileInPlace) {
   EXPECT_EQ(messages, "(no error) | Cannot create file \"" + missing + "\". Permission denied");
   EXPECT_EQ(test::ReadAll(existing), "08/10/14 12:00:00PM, 1\r\n");
   EXPECT_EQ(locked.Files(), QStringList{"data.txt"});
+}
+
+// Catches a save into a named pipe that holds the window, or that cuts its reader's copy short: a
+// pipe that nobody reads fails at once with the file-creation error; a reader that reads gets
+// every byte, however often the pipe fills; one that takes nothing fails the save with the write
+// error after a while. The pipe stays a pipe.
+TEST_F(DataFileWriterTest, PipesGetEveryByteWhileTheirReaderReads) {
+  const std::string pipe = PathOf("pipe.txt");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::vector<double> x = Points(20000, 0.5);
+  const std::vector<double> y = Points(20000, 123.456);
+  const std::string bytes = samples::DataFileWriter(us_).BuildBytes(x, y);
+  enum class Reader { None, Reads, TakesNothing };
+  const struct {
+    const char* what;
+    Reader reader;
+    std::string message;
+  } cases[] = {
+      {"no reader", Reader::None, "Cannot create file \"" + pipe + "\". No such device or address"},
+      {"a reader that reads", Reader::Reads, "(no error)"},
+      {"a reader that takes nothing", Reader::TakesNothing, "Stream write error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::optional<test::FifoReader> reader;
+    if (c.reader != Reader::None) {
+      reader.emplace(pipe, c.reader == Reader::Reads);
+      ASSERT_TRUE(reader->Ok());
+    }
+    EXPECT_EQ(MessageOf([&] { samples::DataFileWriter(us_).Write(pipe, x, y); }), c.message);
+    if (c.reader == Reader::Reads) {
+      EXPECT_TRUE(reader->Finish() == bytes) << "the reader's copy differs from the save";
+    }
+    struct stat info {};
+    ASSERT_EQ(lstat(pipe.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  }
 }
 
 // Catches error texts shown with the system's trailing full stop or line break.

@@ -1,17 +1,28 @@
 // Saves that cannot put a new file in the old one's place write the old file in place: these
 // tests make the real reasons happen on real file systems (a folder closed to the user, no inode
-// left, a sticky shared folder) and check what the user is told and what the file then holds.
+// left, no room for a second copy, an owner that cannot be given, a refused rename, an
+// append-only folder) and check what the user is told and what the file then holds; and an
+// in-place save that cannot be done whole must leave the old file as it was.
 #include "samples/DataFileWriter.h"
+
+#include "samples/IniFile.h"
 
 #include "ChildProcess.h"
 #include "LoopFileSystem.h"
 #include "SampleFiles.h"
+#include "common/SkipOrFail.h"
 #include "platform/AppError.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -41,16 +52,25 @@ std::string Save(const std::string& path, size_t count) {
          << " are expected; they differ from byte " << (differ.first - held.begin());
 }
 
-std::string BytesOf(size_t count) {
+// What Save writes, or with another value, lines of the same length that differ from them.
+std::string BytesOf(size_t count, double value = 123.456) {
   const std::vector<double> x(count, 0.5);
-  const std::vector<double> y(count, 123.456);
+  const std::vector<double> y(count, value);
   return samples::DataFileWriter(kUs).BuildBytes(x, y);
 }
 
+// The value of the old files' lines.
+constexpr double kOldValue = 654.321;
+
 struct NearlyFullCase {
   const char* name;
-  const char* type; // ext4 reserves space in part where it runs out, ext2 cannot reserve at all
-  size_t points;    // 20,000 need about 600 KB, more than is free; 2,000 fit; 10 shrink the file
+  const char* type; // ext4 reserves space in part where it runs out, ext2 cannot reserve at all,
+                    // btrfs writes every overwritten block anew
+  int diskKilobytes;
+  bool lockedFolder; // a folder the user may not write: the file can only be written in place
+  size_t oldLines;   // of 30 bytes each
+  size_t points;
+  off_t freeBytes;
   bool fits;
 };
 
@@ -62,20 +82,26 @@ class NearlyFullDisk : public ::testing::TestWithParam<NearlyFullCase> {};
 
 // Catches an in-place save on a nearly full disk that damages the file it fails to write: the
 // space it took left in the file as zeros and lost to the disk, or the old lines overwritten
-// before the disk filled. A file that fits must hold exactly the new bytes, longer or shorter.
+// before the disk filled (on btrfs, where an overwritten block takes a new one, the overwrite
+// itself fills the disk). A file that fits must hold exactly the new bytes, longer or shorter,
+// also where the disk has no room for a second copy beside it.
 TEST_P(NearlyFullDisk, InPlaceSaveKeepsTheOldFileOrWritesAllOfTheNew) {
   const NearlyFullCase& c = GetParam();
-  const test::LoopFileSystem disk(c.type, 4096);
+  const test::LoopFileSystem disk(c.type, c.diskKilobytes);
   if (!disk.Error().isEmpty())
-    GTEST_SKIP() << "no " << c.type << " file system: " << disk.Error().toStdString();
-  // A folder the user may not write to, holding a file he may write.
-  const std::string folder = disk.Root() + "/locked";
+    ORVELLA_SKIP_OR_FAIL() << "no " << c.type << " file system: " << disk.Error().toStdString();
+  const std::string folder = disk.Root() + "/folder";
   const std::string target = folder + "/target.txt";
-  const std::string old = BytesOf(14000 / 30);
+  const std::string old = BytesOf(c.oldLines, kOldValue);
   ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(folder.c_str(), c.lockedFolder ? 0755 : 0777), 0);
   test::WriteAll(target, old);
   ASSERT_EQ(chmod(target.c_str(), 0666), 0);
-  ASSERT_TRUE(disk.LeaveFree(300 * 1024));
+  // In his own folder, the user's own file, which a replacement could stand in for.
+  if (!c.lockedFolder) {
+    ASSERT_EQ(chown(target.c_str(), test::kUnprivilegedId, test::kUnprivilegedId), 0);
+  }
+  ASSERT_TRUE(disk.LeaveFree(c.freeBytes));
   const unsigned long long freeBefore = disk.FreeBlocks();
 
   const std::string message = test::InChild([&] {
@@ -96,20 +122,93 @@ TEST_P(NearlyFullDisk, InPlaceSaveKeepsTheOldFileOrWritesAllOfTheNew) {
             QStringList{"target.txt"});
 }
 
-INSTANTIATE_TEST_SUITE_P(FileSystems, NearlyFullDisk,
-                         ::testing::Values(NearlyFullCase{"Ext4TooLarge", "ext4", 20000, false},
-                                           NearlyFullCase{"Ext2TooLarge", "ext2", 20000, false},
-                                           NearlyFullCase{"Ext4Grows", "ext4", 2000, true},
-                                           NearlyFullCase{"Ext2Grows", "ext2", 2000, true},
-                                           NearlyFullCase{"Ext2Shrinks", "ext2", 10, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    FileSystems, NearlyFullDisk,
+    ::testing::Values(
+        // 20,000 points need about 600 KB, more than is free; 2,000 fit; 10 shrink the file.
+        NearlyFullCase{"Ext4TooLarge", "ext4", 4096, true, 466, 20000, 300 * 1024, false},
+        NearlyFullCase{"Ext2TooLarge", "ext2", 4096, true, 466, 20000, 300 * 1024, false},
+        NearlyFullCase{"Ext4Grows", "ext4", 4096, true, 466, 2000, 300 * 1024, true},
+        NearlyFullCase{"Ext2Grows", "ext2", 4096, true, 466, 2000, 300 * 1024, true},
+        NearlyFullCase{"Ext2Shrinks", "ext2", 4096, true, 466, 10, 300 * 1024, true},
+        // 550 KB over a 700 KB file overwrite more blocks than the 368 KB free.
+        NearlyFullCase{"BtrfsOverwritesMoreThanIsFree", "btrfs", 131072, true, 23333, 18330,
+                       368 * 1024, false},
+        NearlyFullCase{"BtrfsGrows", "btrfs", 131072, true, 466, 2000, 300 * 1024, true},
+        // No room for a 1 MB copy beside a 3 MB file, in a folder open to the user.
+        NearlyFullCase{"Ext4NoRoomForASecondCopy", "ext4", 8192, false, 100000, 33333, 300 * 1024,
+                       true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SizeLimitCase {
+  const char* name;
+  std::string old; // the file's bytes, more than the limit allows
+  std::function<std::string(const std::string&)> save; // saves over the file, gives the message
+  std::string message;
+};
+
+void PrintTo(const SizeLimitCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SizeLimitBelowTheOldSize : public ::testing::TestWithParam<SizeLimitCase> {};
+
+// Catches an in-place save that overwrites the start of a file and only then meets the file-size
+// limit: an old file larger than the limit cannot be written back, so the save must fail before
+// it changes a byte, and both of the file's names keep the old bytes. The second name is what
+// makes the save go in place.
+TEST_P(SizeLimitBelowTheOldSize, FailsBeforeAByteChanges) {
+  const SizeLimitCase& c = GetParam();
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("target").toStdString();
+  const std::string other = dir.filePath("other name").toStdString();
+  test::WriteAll(path, c.old);
+  ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
+
+  const std::string message = test::InChild([&] {
+    if (!test::LimitFileSize(c.old.size() / 3))
+      return std::string("(no file size limit)");
+    return c.save(path);
+  });
+
+  EXPECT_EQ(message, c.message);
+  EXPECT_TRUE(Holds(path, c.old));
+  EXPECT_TRUE(Holds(other, c.old));
+}
+
+std::string IniLines() {
+  std::string lines = "[Camera]\r\nCameraName=Old\r\n";
+  for (int i = 0; i < 40; ++i) {
+    const std::string n = (i < 10 ? "00" : "0") + std::to_string(i);
+    lines += "key" + n + "=precious value number " + n + "\r\n";
+  }
+  return lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, SizeLimitBelowTheOldSize,
+    ::testing::Values(SizeLimitCase{"DataFile", BytesOf(10000, kOldValue),
+                                    [](const std::string& path) { return Save(path, 5000); },
+                                    "Stream write error"},
+                      SizeLimitCase{"SettingsFile", IniLines(),
+                                    [](const std::string& path) {
+                                      try {
+                                        samples::IniFile::WriteString(path, "Camera", "CameraName",
+                                                                      "New", "UTF-8");
+                                      } catch (const platform::AppError& e) {
+                                        return std::string(e.what()).substr(0, 18);
+                                      }
+                                      return std::string("(no error)");
+                                    },
+                                    "Unable to write to"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Catches a save that gives up where no new file can be made beside the target because the
 // disk has no inode left: the file is there and writable, so it is written in place.
 TEST(InPlaceSave, NoInodeLeftWritesTheFileInPlace) {
   const test::LoopFileSystem disk("ext2", 1024, {"-N", "16"});
   if (!disk.Error().isEmpty())
-    GTEST_SKIP() << "no ext2 file system: " << disk.Error().toStdString();
+    ORVELLA_SKIP_OR_FAIL() << "no ext2 file system: " << disk.Error().toStdString();
   const std::string target = disk.Root() + "/target.txt";
   test::WriteAll(target, "old bytes\r\n");
   ASSERT_TRUE(disk.UseEveryInode());
@@ -117,11 +216,12 @@ TEST(InPlaceSave, NoInodeLeftWritesTheFileInPlace) {
   EXPECT_TRUE(Holds(target, BytesOf(100)));
 }
 
-// Catches a save refused in a sticky shared folder, where the user may write another user's
-// file but not rename over it: the file is written in place and stays its owner's.
-TEST(InPlaceSave, StickySharedFolderWritesAnotherUsersFileInPlace) {
+// Catches a save refused where the new file cannot be given the old one's owner: another user's
+// file in a sticky shared folder, which the user may write but not give away. It is written in
+// place and stays its owner's.
+TEST(InPlaceSave, AnOwnerThatCannotBeGivenLeavesTheFileToBeWrittenInPlace) {
   if (geteuid() != 0)
-    GTEST_SKIP() << "a file of another user needs the superuser to make it";
+    ORVELLA_SKIP_OR_FAIL() << "a file of another user needs the superuser to make it";
   QTemporaryDir dir;
   ASSERT_EQ(chmod(dir.path().toLocal8Bit().constData(), 0755), 0);
   const std::string shared = dir.filePath("shared").toStdString();
@@ -143,6 +243,50 @@ TEST(InPlaceSave, StickySharedFolderWritesAnotherUsersFileInPlace) {
   ASSERT_EQ(stat(target.c_str(), &info), 0);
   EXPECT_EQ(info.st_uid, 0u);
   EXPECT_EQ(QDir(QString::fromStdString(shared)).entryList(QDir::Files | QDir::Hidden),
+            QStringList{"target.txt"});
+}
+
+// Catches a save that fails where the new file, written and whole, cannot be renamed over the old
+// one: a file that is a mount point refuses it (EBUSY). The file is written in place.
+TEST(InPlaceSave, ARefusedRenameLeavesTheFileToBeWrittenInPlace) {
+  QTemporaryDir dir;
+  const std::string source = dir.filePath("source.txt").toStdString();
+  const std::string target = dir.filePath("target.txt").toStdString();
+  test::WriteAll(source, "old bytes\r\n");
+  test::WriteAll(target, "");
+  const test::BindMount mount(source, target);
+  if (!mount.Error().isEmpty())
+    ORVELLA_SKIP_OR_FAIL() << "no mount over a file: " << mount.Error().toStdString();
+
+  EXPECT_EQ(Save(target, 100), "(no error)");
+  EXPECT_TRUE(Holds(target, BytesOf(100)));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+            (QStringList{"source.txt", "target.txt"}));
+}
+
+// Catches a save into an append-only folder (chattr +a) that leaves a full-size copy beside the
+// file after every save: the copy can be made there but neither renamed nor removed. Such a folder
+// has the file written in place at once.
+TEST(InPlaceSave, AnAppendOnlyFolderHasTheFileWrittenInPlace) {
+  const test::LoopFileSystem disk("ext4", 4096);
+  if (!disk.Error().isEmpty())
+    ORVELLA_SKIP_OR_FAIL() << "no ext4 file system: " << disk.Error().toStdString();
+  const std::string folder = disk.Root() + "/folder";
+  const std::string target = folder + "/target.txt";
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  test::WriteAll(target, "old bytes\r\n");
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  int flags = 0;
+  ASSERT_EQ(ioctl(fd, FS_IOC_GETFLAGS, &flags), 0);
+  flags |= FS_APPEND_FL;
+  ASSERT_EQ(ioctl(fd, FS_IOC_SETFLAGS, &flags), 0);
+  close(fd);
+
+  EXPECT_EQ(Save(target, 100), "(no error)");
+  EXPECT_EQ(Save(target, 200), "(no error)");
+  EXPECT_TRUE(Holds(target, BytesOf(200)));
+  EXPECT_EQ(QDir(QString::fromStdString(folder)).entryList(QDir::Files | QDir::Hidden),
             QStringList{"target.txt"});
 }
 

@@ -39,9 +39,10 @@ LoopFileSystem::LoopFileSystem(const QString& type, int kilobytes, const QString
     return;
   }
   file.close();
-  // No blocks kept back for the superuser: an ordinary user sees all that is free.
-  error_ =
-      Run("mkfs." + type, QStringList{"-q", "-F", "-m", "0"} + mkfsOptions + QStringList{image});
+  // ext: no blocks kept back for the superuser, so an ordinary user sees all that is free.
+  const QStringList options =
+      type == "btrfs" ? QStringList{"-q", "-f"} : QStringList{"-q", "-F", "-m", "0"};
+  error_ = Run("mkfs." + type, options + mkfsOptions + QStringList{image});
   if (error_.isEmpty() && mkdir(mountPoint_.toLocal8Bit().constData(), 0755) != 0)
     error_ = "no mount point";
   if (error_.isEmpty())
@@ -60,19 +61,27 @@ LoopFileSystem::~LoopFileSystem() {
 }
 
 bool LoopFileSystem::LeaveFree(off_t bytes) const {
-  struct statvfs disk {};
-  if (statvfs(mountPoint_.toLocal8Bit().constData(), &disk) != 0)
-    return false;
-  const off_t free = static_cast<off_t>(disk.f_bavail * disk.f_frsize);
   const int fd = open((Root() + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0)
     return false;
   // Written, not reserved: ext2 has no reservation, and written blocks are what a save meets.
-  const std::string zeros(disk.f_frsize, '\0');
+  // What a block written takes from the free space is the file system's affair (btrfs tells it
+  // only once its transaction is on the disk, and cannot fill all it says is free), so each pass
+  // writes half of what is still to fill and reads the free space again.
   bool ok = true;
-  for (off_t left = free - bytes; ok && left > 0; left -= static_cast<off_t>(zeros.size()))
-    ok = write(fd, zeros.data(), zeros.size()) == static_cast<ssize_t>(zeros.size());
-  return fsync(fd) == 0 && close(fd) == 0 && ok;
+  for (;;) {
+    struct statvfs disk {};
+    if (!ok || syncfs(fd) != 0 || fstatvfs(fd, &disk) != 0)
+      break;
+    const off_t free = static_cast<off_t>(disk.f_bavail * disk.f_frsize);
+    if (free <= bytes)
+      return close(fd) == 0;
+    const std::string zeros(disk.f_frsize, '\0');
+    for (off_t left = (free - bytes) / 2; ok && left >= 0; left -= static_cast<off_t>(zeros.size()))
+      ok = write(fd, zeros.data(), zeros.size()) == static_cast<ssize_t>(zeros.size());
+  }
+  close(fd);
+  return false;
 }
 
 bool LoopFileSystem::UseEveryInode() const {
@@ -93,6 +102,17 @@ unsigned long long LoopFileSystem::FreeBlocks() const {
   fstatvfs(fd, &disk);
   close(fd);
   return disk.f_bfree;
+}
+
+BindMount::BindMount(const std::string& source, const std::string& target)
+    : target_(QString::fromStdString(target)) {
+  error_ = geteuid() != 0 ? QString("mounting needs the superuser")
+                          : Run("mount", {"--bind", QString::fromStdString(source), target_});
+}
+
+BindMount::~BindMount() {
+  if (error_.isEmpty())
+    Run("umount", {target_});
 }
 
 } // namespace test

@@ -1,8 +1,8 @@
 #pragma once
 // A small file system of its own, made in an image file and mounted through a loop device, for
 // tests that need what an ordinary folder does not give: a nearly full disk, no inode left, a
-// file system that cannot reserve space (ext2). Only the superuser may mount; elsewhere Error()
-// says why there is none. Unmounted when it goes.
+// file system that cannot reserve space (ext2), one that copies on write (btrfs). Only the
+// superuser may mount; elsewhere Error() says why there is none. Unmounted when it goes.
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -13,7 +13,8 @@ namespace test {
 
 class LoopFileSystem {
 public:
-  // type: "ext2" or "ext4"; mkfsOptions go to mkfs before the image (block size, inodes ...).
+  // type: "ext2", "ext4" or "btrfs"; mkfsOptions go to mkfs before the image (block size,
+  // inodes ...). A btrfs disk needs 128 MB at least.
   LoopFileSystem(const QString& type, int kilobytes, const QStringList& mkfsOptions = {});
   ~LoopFileSystem();
   LoopFileSystem(const LoopFileSystem&) = delete;
@@ -34,6 +35,21 @@ public:
 private:
   QTemporaryDir dir_;
   QString mountPoint_;
+  QString error_;
+};
+
+// A file mounted over another (mount --bind) for as long as it lives: the superuser only; Error()
+// says why there is none.
+class BindMount {
+public:
+  BindMount(const std::string& source, const std::string& target);
+  ~BindMount();
+  BindMount(const BindMount&) = delete;
+  BindMount& operator=(const BindMount&) = delete;
+  const QString& Error() const { return error_; }
+
+private:
+  QString target_;
   QString error_;
 };
 

@@ -5,13 +5,17 @@
 #include "samples/WholeFile.h"
 
 #include "SampleFiles.h"
+#include "common/SkipOrFail.h"
 
 #include <QTemporaryDir>
 #include <array>
 #include <cstdint>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -26,22 +30,35 @@ std::string Attribute(const std::string& path, const char* name) {
   return got < 0 ? std::string("(none)") : value.substr(0, static_cast<size_t>(got));
 }
 
-// An access control list that lets "nobody" read: the kernel's binary form of
-// user::rw-, user:nobody:r--, group::r--, mask::r--, other::---.
-std::string NobodyMayRead() {
+// An access control list in the kernel's binary form: owner, the user `user`, group, mask and
+// others, with the permissions given for each (4 read, 2 write, 1 execute).
+std::string AccessList(int owner, uid_t user, int forUser, int group, int mask, int others) {
   struct Entry {
     uint16_t tag, permissions;
     uint32_t id;
   };
   const uint32_t version = 2;
-  const std::array<Entry, 5> entries = {{{0x01, 6, UINT32_MAX},
-                                         {0x02, 4, kNobody},
-                                         {0x04, 4, UINT32_MAX},
-                                         {0x10, 4, UINT32_MAX},
-                                         {0x20, 0, UINT32_MAX}}};
+  const std::array<Entry, 5> entries = {{{0x01, uint16_t(owner), UINT32_MAX},
+                                         {0x02, uint16_t(forUser), user},
+                                         {0x04, uint16_t(group), UINT32_MAX},
+                                         {0x10, uint16_t(mask), UINT32_MAX},
+                                         {0x20, uint16_t(others), UINT32_MAX}}};
   std::string acl(reinterpret_cast<const char*>(&version), sizeof version);
   acl.append(reinterpret_cast<const char*>(entries.data()), sizeof entries);
   return acl;
+}
+
+// The inode flags a file's owner may set and a save must keep: no dump (d), no access times (A).
+constexpr int kOwnersFlags = FS_NODUMP_FL | FS_NOATIME_FL;
+
+int FlagsOf(const std::string& path) {
+  int flags = 0;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0)
+    flags = -1;
+  if (fd >= 0)
+    close(fd);
+  return flags < 0 ? flags : flags & kOwnersFlags;
 }
 
 struct Identity {
@@ -51,13 +68,14 @@ struct Identity {
   nlink_t links;
   std::string note; // the user.note attribute
   std::string acl;  // the access control list's attribute
+  int flags;        // the inode flags the owner may set
   bool operator==(const Identity&) const = default;
 };
 
 void PrintTo(const Identity& i, std::ostream* os) {
   *os << "owner " << i.owner << ", group " << i.group << ", mode " << std::oct << i.mode << std::dec
       << ", links " << i.links << ", note \"" << i.note << "\", acl of " << i.acl.size()
-      << " bytes";
+      << " bytes, flags " << std::hex << i.flags << std::dec;
 }
 
 Identity IdentityOf(const std::string& path) {
@@ -68,7 +86,8 @@ Identity IdentityOf(const std::string& path) {
           info.st_mode & 07777,
           info.st_nlink,
           Attribute(path, "user.note"),
-          Attribute(path, "system.posix_acl_access")};
+          Attribute(path, "system.posix_acl_access"),
+          FlagsOf(path)};
 }
 
 struct KeepCase {
@@ -85,17 +104,18 @@ void PrintTo(const KeepCase& c, std::ostream* os) {
 class ReplaceKeeps : public ::testing::TestWithParam<KeepCase> {};
 
 // Catches a save that replaces the file by a new one of the saver's own: the superuser's save
-// taking a user's file from him, a second hard link left with the old bytes, the attributes and
-// the access control list dropped. The settings file is saved the same way.
+// taking a user's file from him, a second hard link left with the old bytes, the attributes, the
+// access control list or the inode flags dropped, or the folder's default access control list
+// given to the file, letting in a user the file shut out. The settings file is saved the same way.
 TEST_P(ReplaceKeeps, TheFilesIdentity) {
   const KeepCase& c = GetParam();
   if (c.needsSuperuser && geteuid() != 0)
-    GTEST_SKIP() << "a file of another user needs the superuser to make it";
+    ORVELLA_SKIP_OR_FAIL() << "a file of another user needs the superuser to make it";
   QTemporaryDir dir;
   const std::string path = dir.filePath("Orvella.ini").toStdString();
   test::WriteAll(path, "[Camera]\r\nName=Old\r\n");
   if (!c.prepare(path))
-    GTEST_SKIP() << "this file system does not keep what the case needs";
+    ORVELLA_SKIP_OR_FAIL() << "this file system does not keep what the case needs";
   const Identity before = IdentityOf(path);
 
   if (c.settingsFile) {
@@ -106,6 +126,10 @@ TEST_P(ReplaceKeeps, TheFilesIdentity) {
     EXPECT_EQ(test::ReadAll(path), "new bytes\r\n");
   }
   EXPECT_EQ(IdentityOf(path), before);
+  // The other name of a file with two sees the new bytes too.
+  if (access((path + ".other").c_str(), F_OK) == 0) {
+    EXPECT_EQ(test::ReadAll(path + ".other"), test::ReadAll(path));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,11 +150,36 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         KeepCase{"AttributesAndAccessList", false,
                  [](const std::string& p) {
-                   const std::string acl = NobodyMayRead();
+                   // user::rw-, user:nobody:r--, group::r--, mask::r--, other::---
+                   const std::string acl = AccessList(6, kNobody, 4, 4, 4, 0);
                    return setxattr(p.c_str(), "user.note", "kept", 4, 0) == 0
                           && setxattr(p.c_str(), "system.posix_acl_access", acl.data(), acl.size(),
                                       0)
                                  == 0;
+                 },
+                 false},
+        KeepCase{"FolderWithADefaultAccessList", false,
+                 [](const std::string& p) {
+                   // A file without a list, in a folder whose default list lets user 1234 write
+                   // (user::rwx, user:1234:rwx, group::r-x, mask::rwx, other::r-x).
+                   const std::string folder = p.substr(0, p.rfind('/'));
+                   const std::string acl = AccessList(7, 1234, 7, 5, 7, 5);
+                   return chmod(p.c_str(), 0664) == 0
+                          && setxattr(folder.c_str(), "system.posix_acl_default", acl.data(),
+                                      acl.size(), 0)
+                                 == 0;
+                 },
+                 false},
+        KeepCase{"InodeFlags", false,
+                 [](const std::string& p) {
+                   const int fd = open(p.c_str(), O_RDONLY | O_CLOEXEC);
+                   int flags = 0;
+                   const bool set =
+                       fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
+                       && (flags |= kOwnersFlags, ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+                   if (fd >= 0)
+                     close(fd);
+                   return set;
                  },
                  false}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -160,10 +209,10 @@ private:
 // a link the kernel follows is followed, and stays a link, also where its file is still to make.
 TEST(ReplaceFollowsLinks, AsTheKernelFollowsThem) {
   if (geteuid() != 0)
-    GTEST_SKIP() << "a link of another user needs the superuser to make it";
+    ORVELLA_SKIP_OR_FAIL() << "a link of another user needs the superuser to make it";
   const ProtectedSymlinks protection;
   if (!protection.On())
-    GTEST_SKIP() << "fs.protected_symlinks cannot be switched on here";
+    ORVELLA_SKIP_OR_FAIL() << "fs.protected_symlinks cannot be switched on here";
   QTemporaryDir dir;
   const std::string target = dir.filePath("target.txt").toStdString();
   const std::string shared = dir.filePath("shared").toStdString();

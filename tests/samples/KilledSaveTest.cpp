@@ -1,0 +1,95 @@
+// A save that is killed part way (the program ended by the system, a power cut) must never leave
+// a file half-written under the name, where the next "&Open..." would load part of it without a
+// word, nor a stray copy beside it: the name holds the old file or the whole new one.
+#include "samples/WholeFile.h"
+
+#include "SampleFiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// True once the process pid holds a file open in folder, other than the file at `except`: the
+// file its save is writing.
+bool WritesInto(pid_t pid, const std::string& folder, const std::string& except) {
+  std::error_code error;
+  for (const auto& entry :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    std::error_code unread;
+    const std::string target = std::filesystem::read_symlink(entry.path(), unread).string();
+    if (!unread && target.starts_with(folder + "/") && target != except)
+      return true;
+  }
+  return false;
+}
+
+struct KillCase {
+  const char* name;
+  bool existing; // a file is there already, with old bytes
+};
+
+void PrintTo(const KillCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class KilledSave : public ::testing::TestWithParam<KillCase> {};
+
+// Catches a new file written under its own name from its first byte (the hourly save's case), and
+// a replacement written under a temporary name beside the target: killed mid-save, the first
+// leaves part of a file under the name, the second a stray copy beside it.
+TEST_P(KilledSave, LeavesTheOldFileOrTheWholeNewOne) {
+  const KillCase& c = GetParam();
+  QTemporaryDir dir;
+  const std::string folder = dir.path().toStdString();
+  const std::string target = folder + "/target.txt";
+  const std::string old = "old bytes\r\n";
+  if (c.existing)
+    test::WriteAll(target, old);
+  // Large enough that writing and syncing it takes a while on any disk.
+  std::string bytes;
+  for (int line = 0; bytes.size() < (64u << 20); ++line)
+    bytes += "08/10/14 12:00:00PM, " + std::to_string(line) + "\r\n";
+
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    samples::WholeFile::Replace(target, bytes);
+    _exit(0);
+  }
+  // Killed as soon as it writes the new bytes: into a file of its own, or under the name itself
+  // where it is new.
+  bool killed = false;
+  int status = 0;
+  while (!killed && waitpid(pid, &status, WNOHANG) == 0) {
+    if (WritesInto(pid, folder, c.existing ? target : std::string()))
+      killed = kill(pid, SIGKILL) == 0;
+  }
+  if (killed)
+    waitpid(pid, &status, 0);
+  ASSERT_TRUE(killed) << "the save ended before it could be killed";
+
+  const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+  if (left.isEmpty()) {
+    EXPECT_FALSE(c.existing) << "the old file is gone";
+    return;
+  }
+  ASSERT_EQ(left, QStringList{"target.txt"});
+  const std::string held = test::ReadAll(target);
+  if (held != old && held != bytes)
+    ADD_FAILURE() << "target.txt holds " << held.size() << " bytes, neither the old " << old.size()
+                  << " nor the new " << bytes.size();
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, KilledSave,
+                         ::testing::Values(KillCase{"NewFile", false},
+                                           KillCase{"Replacement", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
