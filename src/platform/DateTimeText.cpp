@@ -43,9 +43,18 @@ void AppendNumber(std::string& out, int value, int width, char pad) {
   out += digits;
 }
 
-// The conversions left (%Z, %z, %j, %U...) take nothing from the settings; the C library writes
-// them in the C locale, so that the process's locale, which Qt sets from the environment, does
-// not decide any text of ours.
+// Days since 1 January of the date's year: what the day of year (%j) and the week numbers (%U,
+// %W, %V, %G, %g) are counted from.
+int DayOfYear(const DateTimeParts& p) {
+  int days = p.day - 1;
+  for (int month = 1; month < p.month; ++month)
+    days += DaysInMonth(p.year, month);
+  return days;
+}
+
+// The conversions left (%j, %U, %V...) take nothing from the settings; the C library writes them
+// in the C locale, so that the process's locale, which Qt sets from the environment, does not
+// decide any text of ours. It is given every field those conversions are computed from.
 void AppendFromCLibrary(std::string& out, char conversion, const DateTimeParts& p) {
   static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
   if (cLocale == static_cast<locale_t>(0))
@@ -58,6 +67,7 @@ void AppendFromCLibrary(std::string& out, char conversion, const DateTimeParts& 
   tm.tm_min = p.minute;
   tm.tm_sec = p.second;
   tm.tm_wday = p.dayOfWeek;
+  tm.tm_yday = DayOfYear(p);
   const char format[3] = {'%', conversion, '\0'};
   char buffer[128];
   const size_t n = strftime_l(buffer, sizeof buffer, format, &tm, cLocale);
@@ -71,6 +81,7 @@ void AppendPattern(std::string& out, const std::string& pattern, const DateTimeP
       out += pattern[i];
       continue;
     }
+    const size_t start = i;
     char c = pattern[++i];
     char pad = '0';
     while ((c == 'E' || c == 'O' || c == '-' || c == '_' || c == '0' || c == '^' || c == '#')
@@ -159,6 +170,18 @@ void AppendPattern(std::string& out, const std::string& pattern, const DateTimeP
                                            : "%I:%M:%S %p";
         AppendPattern(out, composite, p, settings, depth + 1);
       }
+      break;
+    case 'Z':
+    case 'z':
+    case 's':
+      // Our date-times carry no zone (the local clock, universal time, or whatever a loaded file
+      // held), so the zone's name and offset, and the seconds since 1970 that need them, would
+      // be the C library's guess, a wrong one in summer. They are left out, with the blank that
+      // separates them from the rest: the one before them, else the one after.
+      if (start > 0 && pattern[start - 1] == ' ' && !out.empty() && out.back() == ' ')
+        out.pop_back();
+      else if (i + 1 < pattern.size() && pattern[i + 1] == ' ')
+        ++i;
       break;
     default:
       AppendFromCLibrary(out, c, p);

@@ -23,8 +23,9 @@ std::string FormatFileNameDateTime(double dateTime, const FormatSettings& settin
 
 // The chart's X-axis label: the date in the short date format, then, unless the time is exactly
 // midnight, a blank and the time in the long time format; day and month names from the settings.
-// The same value always gives the same text. An invalid date-time gives an empty text (a label
-// has no way to fail).
+// A date-time carries no zone, so a pattern's zone (%Z, %z) and seconds since 1970 (%s) are left
+// out, with the blank that separates them from the rest. The same value always gives the same text.
+// An invalid date-time gives an empty text (a label has no way to fail).
 std::string FormatAxisLabel(double dateTime, const FormatSettings& settings);
 
 } // namespace platform

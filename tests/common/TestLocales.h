@@ -2,7 +2,8 @@
 // Real locales for tests. The machine may hold only the C locales, so the few a test needs are
 // compiled with localedef (Debian package "locales") into a folder of the build, once for all
 // test runs, and LOCPATH points the C library there. A missing localedef or a failed build fails
-// the test with the reason; it never skips.
+// the test with the reason; it never skips. A zone of the tests' choosing comes with them, for
+// the texts that a zone could change.
 //
 // Header only, so that plain and GUI test runners can share it. Not thread-safe: call it from the
 // test's own thread.
@@ -13,6 +14,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -218,6 +220,22 @@ private:
   detail::ScopedEnv lcAll_;
   std::string previous_;
   bool ok_ = false;
+};
+
+// Runs the rest of a scope in the zone `tz` ("Europe/London"), set as the program finds it, in
+// the environment, and read again by the C library; the zone before is put back at the end.
+class ScopedZone {
+public:
+  explicit ScopedZone(const std::string& tz) : tz_("TZ", tz) { tzset(); }
+  ~ScopedZone() {
+    tz_.Restore();
+    tzset();
+  }
+  ScopedZone(const ScopedZone&) = delete;
+  ScopedZone& operator=(const ScopedZone&) = delete;
+
+private:
+  detail::ScopedEnv tz_;
 };
 
 } // namespace test

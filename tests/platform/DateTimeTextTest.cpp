@@ -136,4 +136,57 @@ TEST(DateTimeText, AxisLabelNamesComeFromTheSettings) {
   EXPECT_EQ(platform::FormatAxisLabel(kMarch15, s), "vendredi, 15 mars, 2024 (ven. mars)");
 }
 
+// Catches axis labels with a conversion the C library computes from fields it was not given: the
+// day of year was always 001 and the week numbers counted from it. And catches a zone, or the
+// seconds since 1970 that depend on it, in a label: the date-times carry none. They go with the
+// blank that separates them from the rest, the one before them, else the one after.
+TEST(DateTimeText, AxisLabelConversionsTheCLibraryComputes) {
+  double january1st2021 = 0;
+  double december30th2024 = 0;
+  ASSERT_TRUE(platform::TryEncodeDate(2021, 1, 1, january1st2021));
+  ASSERT_TRUE(platform::TryEncodeDate(2024, 12, 30, december30th2024));
+  const struct {
+    const char* dateFormat;
+    double dateTime;
+    const char* text;
+  } cases[] = {
+      {"%j %U %W %V %G %g %u %w", kMarch15, "075 10 11 11 2024 24 5 5"},
+      {"%j %U %W %V %G %g %u %w", january1st2021, "001 00 00 53 2020 20 5 5"},
+      {"%j %U %W %V %G %g %u %w", december30th2024, "365 52 53 01 2025 25 1 1"},
+      {"%d.%m. %Z", kMarch15, "15.03."},
+      {"%Z %d.%m.", kMarch15, "15.03."},
+      {"%d %z %m", kMarch15, "15 03"},
+      {"[%Z]%d/%s%m", kMarch15, "[]15/03"},
+      {"%d%%Z", kMarch15, "15%Z"},
+  };
+  for (const auto& c : cases) {
+    auto s = platform::FormatSettings::EnglishUnitedStates();
+    s.shortDateFormat = c.dateFormat;
+    EXPECT_EQ(platform::FormatAxisLabel(c.dateTime, s), c.text) << c.dateFormat;
+  }
+}
+
+// Catches the zone the C library names in real locales' time patterns: "GMT" in London in the
+// summer (the date-time it was given had no zone and no summer time), "+0000" for nb_NO's "%z".
+// ar_EG puts the zone first.
+TEST(DateTimeText, AxisLabelsInLocalesWhoseTimeNamesTheZone) {
+  const test::ScopedZone london("Europe/London");
+  const double sixAm = platform::kBaseDateTime + platform::EncodeTime(6, 0, 0, 0);
+  const struct {
+    const char* locale;
+    const char* text;
+  } cases[] = {
+      {"en_PH.UTF-8", "Sunday, 10 August, 2014 06:00:00 AM"},
+      {"ar_EG.UTF-8", "10 \u0623\u063a\u0633, 2014 06:00:00 \u0635"},
+      {"zh_SG.UTF-8", "2014\u5e7408\u670810\u65e5 06\u65f600\u520600\u79d2"},
+      {"nb_NO.UTF-8", "10. aug. 2014 kl. 06.00"},
+  };
+  for (const auto& c : cases) {
+    test::ScopedLocale locale(c.locale);
+    ASSERT_TRUE(locale.ok());
+    EXPECT_EQ(platform::FormatAxisLabel(sixAm, platform::FormatSettings::FromLocale()), c.text)
+        << c.locale;
+  }
+}
+
 } // namespace

@@ -33,9 +33,25 @@ QCPItemRect* OverlayRect(QCustomPlot* plot, const QPen& pen) {
   return rect;
 }
 
+// A plot that lays itself out again when laying out changed the X axis's length. QCustomPlot
+// chooses the ticks first, for the length the axis had before; the X ticker fits its labels to
+// that length, so after the chart narrowed they would run into each other.
+class ScopePlot : public QCustomPlot {
+public:
+  using QCustomPlot::QCustomPlot;
+
+protected:
+  void updateLayout() override {
+    const int length = xAxis->axisRect()->width();
+    QCustomPlot::updateLayout();
+    if (xAxis->axisRect()->width() != length)
+      QCustomPlot::updateLayout();
+  }
+};
+
 } // namespace
 
-ScopeChart::ScopeChart(QWidget* parent) : QWidget(parent), plot_(new QCustomPlot(this)) {
+ScopeChart::ScopeChart(QWidget* parent) : QWidget(parent), plot_(new ScopePlot(this)) {
   setFocusPolicy(Qt::StrongFocus);
   // The chart itself takes the mouse, so that it sees every press before anything acts on it.
   plot_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -53,7 +69,7 @@ ScopeChart::ScopeChart(QWidget* parent) : QWidget(parent), plot_(new QCustomPlot
 
   plot_->xAxis->setLabel(QStringLiteral("Time"));
   plot_->yAxis->setLabel(QStringLiteral("Position (Pixels)"));
-  xTicker_ = QSharedPointer<chart::view::CallbackAxisTicker>::create();
+  xTicker_ = QSharedPointer<chart::view::CallbackAxisTicker>::create(plot_->xAxis);
   xTicker_->setTickCount(4);
   plot_->xAxis->setTicker(xTicker_);
   plot_->legend->setVisible(false);

@@ -55,7 +55,8 @@ public:
   void SetYAutoScalingMaxHistory(int count);
   void SetYAutoScalingSpaceBelow(double percent);
 
-  // The text of the X tick label for a value; it must give the same text for the same value.
+  // The text of the X tick label for a value; it must give the same text for the same value. The
+  // X ticks are spaced so that these texts never run into each other.
   void SetOnXAxisCustomLabel(std::function<QString(double)> label);
 
   // Draws the chart afresh at its current size and writes it as a baseline JPEG, quality 90, to
