@@ -47,8 +47,17 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-OpenFolder::OpenFolder(const std::string& folder)
-    : fd_(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+OpenFolder::OpenFolder(const std::string& folder) {
+  const char* name = folder.empty() ? "." : folder.c_str();
+  fd_ = open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  listable_ = fd_ >= 0;
+  if (fd_ < 0 && errno == EACCES)
+    fd_ = open(name, O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+std::optional<FileFailure> OpenFolder::Sync() const {
+  return listable_ ? SyncToDisk(fd_) : std::nullopt;
+}
 
 OpenFolder::~OpenFolder() {
   if (fd_ >= 0)

@@ -32,6 +32,8 @@ ProcFdName ProcName(int fd);
 std::string FolderOf(const std::string& path);
 
 // An open folder, closed when it goes; Get() is -1 where it could not be opened (errno tells).
+// A folder the user may write in but not list is opened only as a place (O_PATH): files can be
+// made and named in it, but it cannot be synced.
 class OpenFolder {
 public:
   explicit OpenFolder(const std::string& folder);
@@ -39,9 +41,12 @@ public:
   OpenFolder(const OpenFolder&) = delete;
   OpenFolder& operator=(const OpenFolder&) = delete;
   int Get() const { return fd_; }
+  // Flushes the folder's names to disk, so that a name just given survives a crash.
+  std::optional<FileFailure> Sync() const;
 
 private:
   int fd_;
+  bool listable_;
 };
 
 } // namespace samples

@@ -55,12 +55,6 @@ std::optional<std::string> RealName(int fd, const struct stat& info) {
   return name;
 }
 
-// Makes a new name lasting once the save has succeeded: a crash must not take it back.
-std::optional<FileFailure> SyncFolderAfter(const OpenFolder& folder,
-                                           std::optional<FileFailure> failure) {
-  return failure ? failure : SyncToDisk(folder.Get());
-}
-
 enum class Replacement {
   Done,       // the new file has taken the old one's place
   Failed,     // writing the new file failed; the old one is untouched
@@ -109,8 +103,9 @@ std::optional<FileFailure> ReplaceExisting(int fd, std::string_view bytes) {
         std::optional<FileFailure> failure;
         const Replacement done =
             ReplaceBeside(fd, info, folder, name->substr(folderName.size()), bytes, failure);
+        // The new name made lasting: a crash must not take it back.
         if (done == Replacement::Done)
-          failure = SyncFolderAfter(folder, std::move(failure));
+          failure = folder.Sync();
         if (done != Replacement::NotPossible)
           return CloseAfter(fd, std::move(failure));
       }
@@ -140,7 +135,7 @@ std::optional<FileFailure> WriteNew(const std::string& path, std::string_view by
   nameTaken = error == EEXIST;
   if (error != 0)
     return SystemFailure(FileFailure::Step::Open, error);
-  return SyncFolderAfter(folder, std::nullopt);
+  return folder.Sync();
 }
 
 // The file at the open fd was made through a link for this save: a failure removes it again.
