@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -113,40 +111,23 @@ TEST_F(SaveToJpegTest, PipesAreNeverWaitedOnWithoutAReaderThatReads) {
   const QString pipe = dir.filePath(QStringLiteral("pipe.jpg"));
   const QByteArray pipePath = QFile::encodeName(pipe);
   ASSERT_EQ(mkfifo(pipePath.constData(), 0600), 0);
-  enum class Reader { None, Reads, TakesNothing };
-  const struct {
-    const char* what;
-    Reader reader;
-    std::string message;
-  } cases[] = {
-      {"no reader", Reader::None,
-       "Cannot create file \"" + pipe.toStdString() + "\". No such device or address"},
-      {"a reader that reads", Reader::Reads, "(no error)"},
-      {"a reader that takes nothing", Reader::TakesNothing, "Stream write error"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::optional<test::FifoReader> reader;
-    if (c.reader != Reader::None) {
-      // The smallest pipe: the picture cannot fit in it.
-      reader.emplace(pipePath.toStdString(), c.reader == Reader::Reads);
-      ASSERT_TRUE(reader->Ok());
+  for (const test::PipeEnd end : test::kPipeEnds) {
+    SCOPED_TRACE(test::Describe(end));
+    // The reader's pipe is the smallest: the picture cannot fit in it.
+    const test::PipeSave saved = test::SaveIntoPipe(pipePath.toStdString(), end, [&] {
+      try {
+        chart.SaveToJpeg(pipe);
+      } catch (const platform::AppError& e) {
+        return std::string(e.what());
+      }
+      return std::string("(no error)");
+    });
+    EXPECT_EQ(saved.message, test::ExpectedMessage(end, pipe.toStdString()));
+    if (end == test::PipeEnd::ReaderThatReads) {
+      const QImage picture = QImage::fromData(QByteArray::fromStdString(saved.got), "JPG");
+      EXPECT_EQ(picture.size(), chart.size()) << saved.got.size() << " bytes came through the pipe";
     }
-    std::string message = "(no error)";
-    try {
-      chart.SaveToJpeg(pipe);
-    } catch (const platform::AppError& e) {
-      message = e.what();
-    }
-    EXPECT_EQ(message, c.message);
-    if (c.reader == Reader::Reads) {
-      const std::string got = reader->Finish();
-      const QImage picture = QImage::fromData(QByteArray::fromStdString(got), "JPG");
-      EXPECT_EQ(picture.size(), chart.size()) << got.size() << " bytes came through the pipe";
-    }
-    struct stat info {};
-    ASSERT_EQ(lstat(pipePath.constData(), &info), 0);
-    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_TRUE(saved.stillAPipe);
   }
 }
 

@@ -1,13 +1,17 @@
 #pragma once
-// The far end of a named pipe, for saves into one. It opens the pipe before the save does (so a
-// save that opens it without waiting finds a reader) and shrinks it to one page, so that every
-// save meets a full pipe; then it either reads all that comes, on a thread of its own, or takes
-// nothing at all. Qt-free, for plain and GUI test runners alike.
+// The far end of a named pipe, for saves into one, and the ends such a save may meet. The reader
+// opens the pipe before the save does (so a save that opens it without waiting finds a reader)
+// and shrinks it to one page, so that every save meets a full pipe; then it either reads all that
+// comes, on a thread of its own, or takes nothing at all. Qt-free, for plain and GUI test runners
+// alike.
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
+#include <optional>
 #include <poll.h>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -67,5 +71,59 @@ private:
   std::string got_;
   std::thread thread_;
 };
+
+// The three ends a save into a named pipe may meet, and what the user must be told for each: a
+// pipe nobody reads fails at once with the file-creation error; a reader that reads gets every
+// byte, however often the pipe fills; one that takes nothing fails the save with the write error.
+enum class PipeEnd { NoReader, ReaderThatReads, ReaderThatTakesNothing };
+inline constexpr PipeEnd kPipeEnds[] = {PipeEnd::NoReader, PipeEnd::ReaderThatReads,
+                                        PipeEnd::ReaderThatTakesNothing};
+
+inline const char* Describe(PipeEnd end) {
+  switch (end) {
+  case PipeEnd::NoReader:
+    return "no reader";
+  case PipeEnd::ReaderThatReads:
+    return "a reader that reads";
+  case PipeEnd::ReaderThatTakesNothing:
+    return "a reader that takes nothing";
+  }
+  return "";
+}
+
+// The message a save into the pipe at path (absolute) must give.
+inline std::string ExpectedMessage(PipeEnd end, const std::string& path) {
+  switch (end) {
+  case PipeEnd::NoReader:
+    return "Cannot create file \"" + path + "\". No such device or address";
+  case PipeEnd::ReaderThatReads:
+    return "(no error)";
+  case PipeEnd::ReaderThatTakesNothing:
+    return "Stream write error";
+  }
+  return "";
+}
+
+struct PipeSave {
+  std::string message; // what save gave
+  std::string got;     // what the reader got
+  bool stillAPipe;     // the pipe was not replaced by a file
+};
+
+// Runs save, which gives its error message or "(no error)", with the given end at the named pipe
+// at path.
+inline PipeSave SaveIntoPipe(const std::string& path, PipeEnd end,
+                             const std::function<std::string()>& save) {
+  std::optional<FifoReader> reader;
+  if (end != PipeEnd::NoReader)
+    reader.emplace(path, end == PipeEnd::ReaderThatReads);
+  PipeSave result;
+  result.message = reader && !reader->Ok() ? "(no reader could open the pipe)" : save();
+  if (reader)
+    result.got = reader->Finish();
+  struct stat info {};
+  result.stillAPipe = lstat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+  return result;
+}
 
 } // namespace test

@@ -9,7 +9,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -239,30 +238,16 @@ TEST_F(DataFileWriterTest, PipesGetEveryByteWhileTheirReaderReads) {
   const std::vector<double> x = Points(20000, 0.5);
   const std::vector<double> y = Points(20000, 123.456);
   const std::string bytes = samples::DataFileWriter(us_).BuildBytes(x, y);
-  enum class Reader { None, Reads, TakesNothing };
-  const struct {
-    const char* what;
-    Reader reader;
-    std::string message;
-  } cases[] = {
-      {"no reader", Reader::None, "Cannot create file \"" + pipe + "\". No such device or address"},
-      {"a reader that reads", Reader::Reads, "(no error)"},
-      {"a reader that takes nothing", Reader::TakesNothing, "Stream write error"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::optional<test::FifoReader> reader;
-    if (c.reader != Reader::None) {
-      reader.emplace(pipe, c.reader == Reader::Reads);
-      ASSERT_TRUE(reader->Ok());
+  for (const test::PipeEnd end : test::kPipeEnds) {
+    SCOPED_TRACE(test::Describe(end));
+    const test::PipeSave saved = test::SaveIntoPipe(pipe, end, [&] {
+      return MessageOf([&] { samples::DataFileWriter(us_).Write(pipe, x, y); });
+    });
+    EXPECT_EQ(saved.message, test::ExpectedMessage(end, pipe));
+    if (end == test::PipeEnd::ReaderThatReads) {
+      EXPECT_TRUE(saved.got == bytes) << "the reader's copy differs from the save";
     }
-    EXPECT_EQ(MessageOf([&] { samples::DataFileWriter(us_).Write(pipe, x, y); }), c.message);
-    if (c.reader == Reader::Reads) {
-      EXPECT_TRUE(reader->Finish() == bytes) << "the reader's copy differs from the save";
-    }
-    struct stat info {};
-    ASSERT_EQ(lstat(pipe.c_str(), &info), 0);
-    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_TRUE(saved.stillAPipe);
   }
 }
 
