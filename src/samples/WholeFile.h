@@ -30,19 +30,21 @@ public:
   // device never feeds bytes without end.
   static std::optional<FileFailure> Read(const std::string& path, std::string& bytes);
 
-  // Makes the file at path hold exactly bytes, created or replaced without asking. A failure at
-  // any point leaves an existing file with its old length and bytes and gives back the space
-  // taken; a new file that fails is removed.
+  // Makes the file at path hold exactly bytes, created or replaced without asking. The name
+  // only ever shows a whole file: the new bytes are written into an unnamed file in the target's
+  // folder, flushed to disk, and only then given the name (never over a file that appeared
+  // meanwhile, which is then saved over instead) or renamed over the old file; the folder is
+  // synced after. A failure or a kill leaves the old file, or no file, under the name.
   //
   // The path is opened by the kernel, so links are followed under the system's own rules (a
   // link it refuses to follow fails at Open), and a file that may not be written fails at Open
-  // whatever its folder allows. An existing file is replaced by a new one written beside it,
-  // flushed to disk and renamed over it, which takes the old file's owner, group, permission
-  // bits and extended attributes (its access control list among them). Where that cannot be
-  // done or cannot keep them (a second hard link, an owner we may not give, a folder closed to
-  // us, a refused rename, no room for another file), the file is written in place: the part
-  // beyond its old end first, so a full disk or a size limit fails before an old byte changes.
-  // An existing pipe or device is written in place too, without blocking, and never replaced.
+  // whatever its folder allows. A replacement takes exactly the old file's owner, group,
+  // permission bits, extended attributes (its access control list among them, none inherited
+  // from the folder) and inode flags. Where that cannot be done or cannot keep them (a second
+  // hard link, an owner we may not give, a folder closed to us or append-only, a refused rename,
+  // no room for another copy), the file is written in place, with its old bytes kept until the
+  // new ones are all on the disk (see WriteInPlace). An existing pipe or device is written in
+  // place too, never replaced, and never waited on while its reader takes nothing.
   static std::optional<FileFailure> Replace(const std::string& path, std::string_view bytes);
 };
 
