@@ -28,6 +28,25 @@ std::optional<FileFailure> WriteAndSync(int fd, std::string_view bytes,
   return SyncToDisk(fd);
 }
 
+int ReadFirst(int fd, size_t size, std::string& bytes) {
+  bytes.resize(size);
+  size_t used = 0;
+  while (used < size) {
+    const ssize_t got = pread(fd, bytes.data() + used, size - used, static_cast<off_t>(used));
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got < 0) {
+      bytes.clear();
+      return errno;
+    }
+    if (got == 0)
+      break; // cut short meanwhile
+    used += static_cast<size_t>(got);
+  }
+  bytes.resize(used);
+  return 0;
+}
+
 std::optional<FileFailure> CloseAfter(int fd, std::optional<FileFailure> failure) {
   if (close(fd) != 0 && !failure)
     failure = SystemFailure(FileFailure::Step::Transfer, errno);

@@ -18,6 +18,10 @@ FileFailure SystemFailure(FileFailure::Step step, int error);
 std::optional<FileFailure> WriteAndSync(int fd, std::string_view bytes,
                                         std::optional<off_t> offset = std::nullopt);
 
+// Reads the open file's first size bytes into bytes, fewer where it has been cut short
+// meanwhile: 0, or the errno value of the read that failed (bytes is then empty).
+int ReadFirst(int fd, size_t size, std::string& bytes);
+
 // Flushes what the file or folder holds to disk.
 std::optional<FileFailure> SyncToDisk(int fd);
 

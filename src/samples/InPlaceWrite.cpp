@@ -98,18 +98,10 @@ std::optional<std::string> ReadOldBytes(int fd, size_t size) {
   const int reader = open(ProcName(fd).data(), O_RDONLY | O_CLOEXEC);
   if (reader < 0)
     return std::nullopt;
-  std::string bytes(size, '\0');
-  size_t used = 0;
-  while (used < size) {
-    const ssize_t got = pread(reader, bytes.data() + used, size - used, static_cast<off_t>(used));
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got <= 0)
-      break;
-    used += static_cast<size_t>(got);
-  }
+  std::string bytes;
+  const int error = ReadFirst(reader, size, bytes);
   close(reader);
-  if (used < size)
+  if (error != 0 || bytes.size() < size)
     return std::nullopt;
   return bytes;
 }

@@ -188,24 +188,10 @@ std::optional<FileFailure> WholeFile::Read(const std::string& path, std::string&
   }
   // The file's size when it was opened, and no more: a file that another program keeps
   // appending to would otherwise be read until it stops growing, or memory runs out.
-  bytes.resize(static_cast<size_t>(std::max<off_t>(info.st_size, 0)));
-  size_t used = 0;
-  while (used < bytes.size()) {
-    const ssize_t got = read(fd, bytes.data() + used, bytes.size() - used);
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got < 0) {
-      const FileFailure failure = SystemFailure(FileFailure::Step::Transfer, errno);
-      close(fd);
-      bytes.clear();
-      return failure;
-    }
-    if (got == 0)
-      break; // cut short meanwhile
-    used += static_cast<size_t>(got);
-  }
+  const int error = ReadFirst(fd, static_cast<size_t>(std::max<off_t>(info.st_size, 0)), bytes);
   close(fd);
-  bytes.resize(used);
+  if (error != 0)
+    return SystemFailure(FileFailure::Step::Transfer, error);
   return std::nullopt;
 }
 
