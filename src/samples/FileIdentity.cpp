@@ -93,6 +93,30 @@ bool MatchInodeFlags(int from, int to) {
   return wanted == *now || ioctl(to, FS_IOC_SETFLAGS, &wanted) == 0;
 }
 
+// The extended inode attributes (FS_IOC_FSGETXATTR) that XFS keeps beside the flags: the project
+// the file's space is counted to, and how its extents are laid out. The flags that the inode
+// flags above carry already are left as they are now.
+constexpr __u32 kLayoutXflags =
+    FS_XFLAG_EXTSIZE | FS_XFLAG_COWEXTSIZE | FS_XFLAG_NODEFRAG | FS_XFLAG_FILESTREAM | FS_XFLAG_DAX;
+
+bool MatchExtendedInodeAttributes(int from, int to) {
+  fsxattr old{};
+  if (ioctl(from, FS_IOC_FSGETXATTR, &old) != 0)
+    return errno == ENOTTY || errno == ENOTSUP || errno == EINVAL; // a file system without them
+  fsxattr now{};
+  if (ioctl(to, FS_IOC_FSGETXATTR, &now) != 0)
+    return false;
+  fsxattr wanted = now;
+  wanted.fsx_xflags = (now.fsx_xflags & ~kLayoutXflags) | (old.fsx_xflags & kLayoutXflags);
+  wanted.fsx_extsize = old.fsx_extsize;
+  wanted.fsx_cowextsize = old.fsx_cowextsize;
+  wanted.fsx_projid = old.fsx_projid;
+  if (wanted.fsx_xflags == now.fsx_xflags && wanted.fsx_extsize == now.fsx_extsize
+      && wanted.fsx_cowextsize == now.fsx_cowextsize && wanted.fsx_projid == now.fsx_projid)
+    return true;
+  return ioctl(to, FS_IOC_FSSETXATTR, &wanted) == 0;
+}
+
 } // namespace
 
 bool TakeIdentity(int oldFd, const struct stat& old, int newFd) {
@@ -105,7 +129,7 @@ bool TakeIdentity(int oldFd, const struct stat& old, int newFd) {
       && fchown(newFd, old.st_uid, old.st_gid) != 0)
     return false;
   return MatchExtendedAttributes(oldFd, newFd) && MatchInodeFlags(oldFd, newFd)
-         && fchmod(newFd, old.st_mode & 07777) == 0;
+         && MatchExtendedInodeAttributes(oldFd, newFd) && fchmod(newFd, old.st_mode & 07777) == 0;
 }
 
 bool FolderKeepsItsNames(int folderFd) {

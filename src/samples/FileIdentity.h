@@ -1,7 +1,8 @@
 #pragma once
 // What makes a file the file it is, besides its bytes: owner, group, permission bits, extended
-// attributes (the access control list among them) and the inode flags its owner may set. A file
-// saved by replacing it with a new one must carry all of them over. Any thread.
+// attributes (the access control list among them), the inode flags its owner may set and, on XFS,
+// its project and extent layout. A file saved by replacing it with a new one must carry all of
+// them over. Any thread.
 #include <sys/stat.h>
 
 namespace samples {

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <charconv>
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -19,6 +21,14 @@ std::optional<FileFailure> SyncToDisk(int fd) {
   if (fsync(fd) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP)
     return std::nullopt;
   return SystemFailure(FileFailure::Step::Transfer, errno);
+}
+
+std::optional<FileFailure> CheckSizeLimit(size_t size) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+      && size > limit.rlim_cur)
+    return SystemFailure(FileFailure::Step::Transfer, EFBIG);
+  return std::nullopt;
 }
 
 std::optional<FileFailure> WriteAndSync(int fd, std::string_view bytes,
@@ -66,6 +76,13 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+bool StillNamed(int fd, const std::string& name) {
+  struct stat open {};
+  struct stat named {};
+  return fstat(fd, &open) == 0 && open.st_nlink > 0 && lstat(name.c_str(), &named) == 0
+         && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 OpenFolder::OpenFolder(const std::string& folder) {
   const char* name = folder.empty() ? "." : folder.c_str();
   fd_ = open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -74,8 +91,13 @@ OpenFolder::OpenFolder(const std::string& folder) {
     fd_ = open(name, O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
-std::optional<FileFailure> OpenFolder::Sync() const {
-  return listable_ ? SyncToDisk(fd_) : std::nullopt;
+std::optional<FileFailure> OpenFolder::Sync(int fileFd) const {
+  if (listable_)
+    return SyncToDisk(fd_);
+  // An O_PATH descriptor cannot be synced; syncfs flushes every folder of the file system.
+  if (syncfs(fileFd) != 0)
+    return SystemFailure(FileFailure::Step::Transfer, errno);
+  return std::nullopt;
 }
 
 OpenFolder::~OpenFolder() {

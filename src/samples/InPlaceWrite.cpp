@@ -1,105 +1,95 @@
 #include "samples/InPlaceWrite.h"
 
+#include "samples/CopyOnWrite.h"
 #include "samples/FileSteps.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <linux/fiemap.h>
-#include <linux/fs.h>
-#include <linux/magic.h>
 #include <string>
-#include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace samples {
 namespace {
 
-// Magic numbers that <linux/magic.h> does not hold.
-constexpr unsigned long kBcachefsMagic = 0xca451a4e;
-constexpr unsigned long kZfsMagic = 0x2fc12fc1;
-
-// True where one of the file's blocks is shared with another file (a reflink copy), or where
-// that cannot be learnt.
-bool HasSharedExtents(int fd) {
-  constexpr unsigned kBatch = 64;
-  std::vector<char> buffer(sizeof(fiemap) + kBatch * sizeof(fiemap_extent));
-  auto* map = reinterpret_cast<fiemap*>(buffer.data());
-  for (__u64 start = 0;;) {
-    std::fill(buffer.begin(), buffer.end(), '\0');
-    map->fm_start = start;
-    map->fm_length = FIEMAP_MAX_OFFSET - start;
-    map->fm_extent_count = kBatch;
-    if (ioctl(fd, FS_IOC_FIEMAP, map) != 0)
-      return true;
-    if (map->fm_mapped_extents == 0)
-      return false;
-    for (unsigned i = 0; i < map->fm_mapped_extents; ++i) {
-      const fiemap_extent& extent = map->fm_extents[i];
-      if (extent.fe_flags & FIEMAP_EXTENT_SHARED)
-        return true;
-      if (extent.fe_flags & FIEMAP_EXTENT_LAST)
-        return false;
-    }
-    const fiemap_extent& last = map->fm_extents[map->fm_mapped_extents - 1];
-    start = last.fe_logical + last.fe_length;
+// The holes among the file's first `length` bytes: ranges without blocks, which read as zeros
+// and take a new block each where they are written.
+std::vector<std::pair<off_t, off_t>> Holes(int fd, off_t length) {
+  std::vector<std::pair<off_t, off_t>> holes;
+  for (off_t at = 0; at < length;) {
+    const off_t hole = lseek(fd, at, SEEK_HOLE);
+    if (hole < 0 || hole >= length)
+      break;
+    const off_t data = lseek(fd, hole, SEEK_DATA);
+    const off_t end = data < 0 ? length : std::min(data, length); // ENXIO: a hole to the end
+    holes.emplace_back(hole, end);
+    at = end;
   }
+  return holes;
 }
 
-// True where overwriting a block of the file may take a new block: file systems that copy on
-// write always may; XFS does where the file shares blocks with a copy of it.
-bool MayCopyOnWrite(int fd) {
-  struct statfs disk {};
-  if (fstatfs(fd, &disk) != 0)
-    return true;
-  switch (static_cast<unsigned long>(disk.f_type)) {
-  case BTRFS_SUPER_MAGIC:
-  case kBcachefsMagic:
-  case kZfsMagic:
-    return true;
-  case XFS_SUPER_MAGIC:
-    return HasSharedExtents(fd);
-  default:
-    return false;
-  }
-}
-
-// Fails where the file-size limit keeps the file from reaching size bytes.
-std::optional<FileFailure> CheckSizeLimit(size_t size) {
-  rlimit limit{};
-  if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
-      && size > limit.rlim_cur)
-    return SystemFailure(FileFailure::Step::Transfer, EFBIG);
-  return std::nullopt;
-}
-
-// Fails where overwriting the file's first `overwritten` bytes may need more space than is free.
-std::optional<FileFailure> CheckRoomToOverwrite(int fd, size_t overwritten) {
-  if (overwritten == 0 || !MayCopyOnWrite(fd))
-    return std::nullopt;
+// Fails where the space is not free.
+std::optional<FileFailure> CheckFree(int fd, unsigned long long bytes) {
   struct statvfs disk {};
   if (fstatvfs(fd, &disk) != 0)
     return SystemFailure(FileFailure::Step::Transfer, errno);
   const unsigned long long block = std::max<unsigned long>(disk.f_frsize, 1);
-  if (disk.f_bavail < (overwritten + block - 1) / block)
+  if (disk.f_bavail < (bytes + block - 1) / block)
     return SystemFailure(FileFailure::Step::Transfer, ENOSPC);
   return std::nullopt;
 }
 
-// The file's first size bytes, read through a second opening of the open file (ours is for
-// writing only: it may be a pipe's, which must not make us its reader); nothing where the file
-// may not be read.
-std::optional<std::string> ReadOldBytes(int fd, size_t size) {
-  const int reader = open(ProcName(fd).data(), O_RDONLY | O_CLOEXEC);
+// Takes the blocks for the holes among the file's first `length` bytes, so that overwriting them
+// cannot meet a full disk half way. Where the file system reserves nothing (ext2), the holes are
+// checked against the free space instead. A refusal gives back what was taken.
+std::optional<FileFailure> ReserveHoles(int fd, off_t length) {
+  const std::vector<std::pair<off_t, off_t>> holes = Holes(fd, length);
+  unsigned long long holeBytes = 0;
+  for (size_t i = 0; i < holes.size(); ++i) {
+    const auto [start, end] = holes[i];
+    holeBytes += static_cast<unsigned long long>(end - start);
+    if (fallocate(fd, FALLOC_FL_KEEP_SIZE, start, end - start) == 0)
+      continue;
+    const int error = errno;
+    if (error == EOPNOTSUPP && i == 0) {
+      for (size_t j = 1; j < holes.size(); ++j)
+        holeBytes += static_cast<unsigned long long>(holes[j].second - holes[j].first);
+      return CheckFree(fd, holeBytes);
+    }
+    // What was taken was a hole, and becomes one again: the file's bytes are as they were.
+    for (size_t j = 0; j <= i; ++j)
+      fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, holes[j].first,
+                holes[j].second - holes[j].first);
+    return SystemFailure(FileFailure::Step::Transfer, error);
+  }
+  return std::nullopt;
+}
+
+// Fails where overwriting the file's first `overwritten` bytes may need more space than is free.
+// A quota is not seen here, nor space that another program takes meanwhile: those are why a
+// file on such a file system is cloned over where a copy of it can be made.
+std::optional<FileFailure> CheckRoomToOverwrite(int fd, size_t overwritten) {
+  if (overwritten == 0 || !MayCopyOnWrite(fd))
+    return std::nullopt;
+  return CheckFree(fd, overwritten);
+}
+
+// The file's first size bytes, read through a second opening of the file under its name (ours is
+// for writing only); nothing where the file may not be read, or the name leads elsewhere.
+std::optional<std::string> ReadOldBytes(int fd, const std::string& name, size_t size) {
+  const int reader = open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (reader < 0)
     return std::nullopt;
   std::string bytes;
-  const int error = ReadFirst(reader, size, bytes);
+  struct stat opened {};
+  struct stat ours {};
+  const bool same = fstat(reader, &opened) == 0 && fstat(fd, &ours) == 0
+                    && opened.st_dev == ours.st_dev && opened.st_ino == ours.st_ino;
+  const int error = same ? ReadFirst(reader, size, bytes) : EBADF;
   close(reader);
   if (error != 0 || bytes.size() < size)
     return std::nullopt;
@@ -116,7 +106,8 @@ void Restore(int fd, const std::optional<std::string>& old, size_t oldSize) {
 
 } // namespace
 
-std::optional<FileFailure> WriteInPlace(int fd, std::string_view bytes) {
+std::optional<FileFailure> WriteInPlace(int fd, const std::string& name, std::string_view bytes,
+                                        bool& nameLost) {
   struct stat info {};
   if (fstat(fd, &info) != 0)
     return CloseAfter(fd, SystemFailure(FileFailure::Step::Transfer, errno));
@@ -125,7 +116,7 @@ std::optional<FileFailure> WriteInPlace(int fd, std::string_view bytes) {
   // The limit binds the old size too: the old bytes may have to be written back.
   if (auto failure = CheckSizeLimit(std::max(oldSize, bytes.size())))
     return CloseAfter(fd, std::move(failure));
-  const std::optional<std::string> old = ReadOldBytes(fd, oldSize);
+  const std::optional<std::string> old = ReadOldBytes(fd, name, oldSize);
   // The growth first, flushed: that takes its space on every file system (a reservation through
   // fallocate is refused by some and may stop half way on others), and a full disk fails here.
   if (bytes.size() > oldSize) {
@@ -134,11 +125,19 @@ std::optional<FileFailure> WriteInPlace(int fd, std::string_view bytes) {
       return CloseAfter(fd, std::move(failure));
     }
   }
-  if (auto failure = CheckRoomToOverwrite(fd, overwritten)) {
+  std::optional<FileFailure> failure = CheckRoomToOverwrite(fd, overwritten);
+  if (!failure)
+    failure = ReserveHoles(fd, static_cast<off_t>(overwritten));
+  if (!failure && WholeFile::pauseForTests)
+    WholeFile::pauseForTests("overwriting");
+  // Last before the first old byte goes: a file saved over by another program meanwhile is no
+  // longer the file under the name, and the save starts over.
+  nameLost = !failure && !StillNamed(fd, name);
+  if (failure || nameLost) {
     Restore(fd, std::nullopt, oldSize);
     return CloseAfter(fd, std::move(failure));
   }
-  std::optional<FileFailure> failure = WriteAndSync(fd, bytes.substr(0, overwritten), 0);
+  failure = WriteAndSync(fd, bytes.substr(0, overwritten), 0);
   if (!failure && bytes.size() < oldSize) {
     if (ftruncate(fd, static_cast<off_t>(bytes.size())) != 0)
       failure = SystemFailure(FileFailure::Step::Transfer, errno);

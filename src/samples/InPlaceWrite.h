@@ -4,16 +4,20 @@
 #include "samples/WholeFile.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace samples {
 
-// Makes the open regular file fd (opened for writing) hold exactly bytes, and closes it. No old
-// byte is overwritten before every check that can fail has passed: the file-size limit against
-// the larger of the old and new sizes, the space for the growth taken (written and flushed), and,
-// on a file system that copies on write, free space for the bytes overwritten. Should an
-// overwrite fail all the same, the old bytes are written back: a failure leaves the file with
-// its old length and bytes, and gives back the space the growth took.
-std::optional<FileFailure> WriteInPlace(int fd, std::string_view bytes);
+// Makes the open regular file fd (opened for writing), named name, hold exactly bytes, and closes
+// it. No old byte is overwritten before every check that can fail has passed: the file-size limit
+// against the larger of the old and new sizes, the space for the growth taken (written and
+// flushed), the blocks for the holes among the bytes to overwrite reserved, on a file system that
+// copies on write free space for the bytes overwritten, and the name still leading to the file.
+// Should an overwrite fail all the same, the old bytes are written back (where the file may be
+// read): a failure leaves the file with its old length and bytes, and gives back the space the
+// growth took. Sets nameLost, and changes nothing, where the file has lost its name meanwhile.
+std::optional<FileFailure> WriteInPlace(int fd, const std::string& name, std::string_view bytes,
+                                        bool& nameLost);
 
 } // namespace samples

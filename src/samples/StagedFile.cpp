@@ -30,14 +30,21 @@ std::string TemporaryName(const std::string& base) {
 } // namespace
 
 StagedFile::StagedFile(int folderFd, const std::string& base, mode_t mode) : folder_(folderFd) {
-  fd_ = openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  // Open for reading too: a file system that copies on write clones a file only from a reader.
+  fd_ = openat(folder_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+  // An unnamed file is named through /proc, which a container may not have mounted.
+  if (fd_ >= 0 && access(ProcName(fd_).data(), F_OK) != 0) {
+    close(fd_);
+    fd_ = -1;
+    errno = EOPNOTSUPP;
+  }
   // EOPNOTSUPP: a file system without unnamed files (vfat, NFS ...); EISDIR: a kernel without.
   for (int attempt = 0;
        fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EEXIST) && attempt < 100;
        ++attempt) {
     temporary_ = TemporaryName(base);
-    fd_ = openat(folder_, temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC,
-                 mode);
+    fd_ =
+        openat(folder_, temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
   }
   if (fd_ < 0) {
     error_ = errno;

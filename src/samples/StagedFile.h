@@ -2,7 +2,8 @@
 // A file written in its target's folder that takes the target's name only once it is whole and on
 // the disk, so nobody ever sees the name on a file half-written, not even after a crash. It is
 // made unnamed (O_TMPFILE), so a save that is killed leaves nothing behind; where the file system
-// has no unnamed files, under a temporary name beside the target. Discarded when it goes unless
+// has no unnamed files, or /proc is not there to name one through, under a temporary name beside
+// the target. Discarded when it goes unless
 // it has been given its name. Any thread.
 #include <string>
 #include <sys/types.h>
@@ -18,7 +19,8 @@ public:
   StagedFile(const StagedFile&) = delete;
   StagedFile& operator=(const StagedFile&) = delete;
 
-  // The file to write, or -1 where it could not be made; Error() then says why.
+  // The file to write (open for reading too), or -1 where it could not be made; Error() then says
+  // why.
   int Fd() const { return fd_; }
   int Error() const { return error_; }
 

@@ -1,9 +1,13 @@
 #include "samples/WholeFile.h"
 
+#include "samples/CopyOnWrite.h"
 #include "samples/FileIdentity.h"
 #include "samples/FileSteps.h"
 #include "samples/InPlaceWrite.h"
+#include "samples/LinkFollower.h"
 #include "samples/StagedFile.h"
+
+#include "platform/WriteAll.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -26,92 +30,76 @@ FileFailure NotRegularFailure(const struct stat& info) {
   return {FileFailure::Step::Open, 0, std::string(kNotRegular)};
 }
 
-std::optional<std::string> ReadLink(const char* path) {
-  std::string target(256, '\0');
-  for (;;) {
-    const ssize_t got = readlink(path, target.data(), target.size());
-    if (got < 0)
-      return std::nullopt;
-    if (static_cast<size_t>(got) < target.size()) {
-      target.resize(static_cast<size_t>(got));
-      return target;
-    }
-    target.resize(target.size() * 2);
-  }
-}
+// How often a save starts over where the name passes to another file under it.
+constexpr int kAttempts = 5;
 
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// The name of the open file, as the kernel resolved it when it followed the path's links, or
-// nothing where the name no longer leads to this file (renamed or removed meanwhile).
-std::optional<std::string> RealName(int fd, const struct stat& info) {
-  std::optional<std::string> name = ReadLink(ProcName(fd).data());
-  struct stat there {};
-  if (!name || !name->starts_with('/') || lstat(name->c_str(), &there) != 0
-      || !SameFile(there, info))
-    return std::nullopt;
-  return name;
-}
-
-enum class Replacement {
-  Done,       // the new file has taken the old one's place
-  Failed,     // writing the new file failed; the old one is untouched
-  NotPossible // no new file can stand in the old one's place: write the old one in place
-};
-
-// Writes the bytes to a new file in the folder and gives it the name base in place of the open
-// file fd, whose equal it is made first.
-Replacement ReplaceBeside(int fd, const struct stat& info, const OpenFolder& folder,
-                          const std::string& base, std::string_view bytes,
-                          std::optional<FileFailure>& failure) {
+// Writes the bytes to a new file beside the open regular file fd (whose stat is info), reached
+// at name in folder: renamed over it where it can take the old file's place whole, or, on a file
+// system that copies on write, its extents cloned over the old file.
+Outcome SaveThroughCopy(int fd, const struct stat& info, const std::string& name,
+                        const OpenFolder& folder, std::string_view bytes,
+                        std::optional<FileFailure>& failure) {
+  const std::string base = name.substr(FolderOf(name).size());
+  // On such a file system an overwrite takes as much new space as a copy: where the copy finds
+  // no room, writing in place would fail half way.
+  const bool copyOnWrite = MayCopyOnWrite(fd);
   // Until it takes the old file's owner and permissions, the new file is ours alone. A folder
   // closed to us or a file system that refuses another file leaves only the old file to write.
   StagedFile staged(folder.Get(), base, 0600);
-  if (staged.Fd() < 0 || !TakeIdentity(fd, info, staged.Fd()))
-    return Replacement::NotPossible;
-  failure = WriteAndSync(staged.Fd(), bytes);
-  // No room for a second copy: the old file's own blocks may still take the new bytes.
-  if (failure && (failure->error == ENOSPC || failure->error == EDQUOT)) {
-    failure.reset();
-    return Replacement::NotPossible;
+  if (staged.Fd() < 0)
+    return Outcome::NotPossible;
+  // A file with other names would keep its old bytes under them if it were replaced.
+  const bool replaceable = info.st_nlink == 1 && TakeIdentity(fd, info, staged.Fd());
+  if (!replaceable && !copyOnWrite)
+    return Outcome::NotPossible;
+  if (const int error = platform::WriteAll(staged.Fd(), bytes)) {
+    // No room for a second copy: the old file's own blocks may still take the new bytes.
+    if ((error == ENOSPC || error == EDQUOT) && !copyOnWrite)
+      return Outcome::NotPossible;
+    failure = SystemFailure(FileFailure::Step::Transfer, error);
+    return Outcome::Failed;
   }
-  if (failure)
-    return Replacement::Failed;
+  // A flush that fails is the device failing, not the file system refusing room: the old file,
+  // on the same device, is left as it is.
+  if ((failure = SyncToDisk(staged.Fd())))
+    return Outcome::Failed;
   // A sticky folder refuses to let us rename over another user's file that we may write, and a
   // file that is a mount point cannot be renamed over.
-  if (staged.RenameOver(base) != 0)
-    return Replacement::NotPossible;
-  return Replacement::Done;
+  if (replaceable && staged.RenameOver(base) == 0) {
+    // The new name made lasting: a crash must not take it back.
+    failure = folder.Sync(staged.Fd());
+    return Outcome::Done;
+  }
+  if (!copyOnWrite)
+    return Outcome::NotPossible;
+  return CloneOver(fd, name, folder.Get(), staged.Fd(), bytes.size(), failure);
 }
 
-// The file at the open fd exists and may be written.
-std::optional<FileFailure> ReplaceExisting(int fd, std::string_view bytes) {
+// The file at the open fd exists, may be written, and was reached at name. Sets nameLost, and
+// changes nothing, where the name leads to another file by now.
+std::optional<FileFailure> ReplaceExisting(int fd, const std::string& name, std::string_view bytes,
+                                           bool& nameLost) {
   struct stat info {};
   if (fstat(fd, &info) != 0)
     return CloseAfter(fd, SystemFailure(FileFailure::Step::Open, errno));
   if (!S_ISREG(info.st_mode))
     return CloseAfter(fd, WriteAndSync(fd, bytes)); // a device node is written to, never replaced
-  // A file with other names would keep its old bytes under them if it were replaced.
-  if (info.st_nlink == 1) {
-    if (const std::optional<std::string> name = RealName(fd, info)) {
-      const std::string folderName = FolderOf(*name);
-      const OpenFolder folder(folderName);
-      // In an append-only folder a new name could be made but never removed again.
-      if (folder.Get() >= 0 && !FolderKeepsItsNames(folder.Get())) {
-        std::optional<FileFailure> failure;
-        const Replacement done =
-            ReplaceBeside(fd, info, folder, name->substr(folderName.size()), bytes, failure);
-        // The new name made lasting: a crash must not take it back.
-        if (done == Replacement::Done)
-          failure = folder.Sync();
-        if (done != Replacement::NotPossible)
-          return CloseAfter(fd, std::move(failure));
-      }
-    }
+  // Another program has saved under the name since we opened it: what we would write into the
+  // file we hold would go nowhere.
+  if (!StillNamed(fd, name)) {
+    nameLost = true;
+    return CloseAfter(fd, std::nullopt);
   }
-  return WriteInPlace(fd, bytes);
+  const OpenFolder folder(FolderOf(name));
+  // In an append-only folder a new name could be made but never removed again.
+  if (folder.Get() >= 0 && !FolderKeepsItsNames(folder.Get())) {
+    std::optional<FileFailure> failure;
+    const Outcome outcome = SaveThroughCopy(fd, info, name, folder, bytes, failure);
+    nameLost = outcome == Outcome::NameLost;
+    if (outcome != Outcome::NotPossible)
+      return CloseAfter(fd, std::move(failure));
+  }
+  return WriteInPlace(fd, name, bytes, nameLost);
 }
 
 // Writes a new file at path, where no file was: it is written unnamed and named only once whole.
@@ -135,31 +123,7 @@ std::optional<FileFailure> WriteNew(const std::string& path, std::string_view by
   nameTaken = error == EEXIST;
   if (error != 0)
     return SystemFailure(FileFailure::Step::Open, error);
-  return folder.Sync();
-}
-
-// The file at the open fd was made through a link for this save: a failure removes it again.
-std::optional<FileFailure> WriteThroughLink(int fd, const std::optional<std::string>& name,
-                                            std::string_view bytes) {
-  std::optional<FileFailure> failure = WriteAndSync(fd, bytes);
-  // A file whose name could not be learnt is at least left empty.
-  if (failure && !name && ftruncate(fd, 0) == 0)
-    fsync(fd);
-  failure = CloseAfter(fd, std::move(failure));
-  if (failure && name)
-    unlink(name->c_str());
-  return failure;
-}
-
-// A link whose file does not exist yet: the kernel makes the file it leads to.
-std::optional<FileFailure> ReplaceDanglingLink(const std::string& path, std::string_view bytes) {
-  const int fd = open(path.c_str(), kWriteFlags | O_CREAT, 0666);
-  if (fd < 0)
-    return SystemFailure(FileFailure::Step::Open, errno);
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > 0)
-    return ReplaceExisting(fd, bytes);
-  return WriteThroughLink(fd, RealName(fd, info), bytes);
+  return folder.Sync(staged.Fd());
 }
 
 } // namespace
@@ -196,26 +160,29 @@ std::optional<FileFailure> WholeFile::Read(const std::string& path, std::string&
 }
 
 std::optional<FileFailure> WholeFile::Replace(const std::string& path, std::string_view bytes) {
-  // The kernel follows the path's links, under the system's rules for them.
-  for (int attempt = 0; attempt < 3; ++attempt) {
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    // The kernel follows the path's links, under the system's rules for them.
     const int fd = open(path.c_str(), kWriteFlags);
-    if (fd >= 0)
-      return ReplaceExisting(fd, bytes);
-    if (errno != ENOENT)
+    if (fd < 0 && errno != ENOENT)
       return SystemFailure(FileFailure::Step::Open, errno);
-    struct stat link {};
-    if (lstat(path.c_str(), &link) == 0) {
-      if (S_ISLNK(link.st_mode))
-        return ReplaceDanglingLink(path, bytes);
-      continue; // a file made meanwhile
+    if (fd >= 0 && pauseForTests)
+      pauseForTests("opened");
+    // The name the file has, or is to have: a link to a file not made yet leads to the name at
+    // which that file is made whole, like any new file.
+    const FollowedPath name = FollowLinks(path);
+    if (name.error != 0) {
+      if (fd >= 0)
+        close(fd);
+      return SystemFailure(FileFailure::Step::Open, name.error);
     }
-    bool nameTaken = false;
-    std::optional<FileFailure> failure = WriteNew(path, bytes, nameTaken);
-    if (!nameTaken)
+    bool startOver = false;
+    std::optional<FileFailure> failure = fd >= 0 ? ReplaceExisting(fd, name.path, bytes, startOver)
+                                                 : WriteNew(name.path, bytes, startOver);
+    if (!startOver)
       return failure;
   }
-  // A name that keeps coming and going under us.
-  return SystemFailure(FileFailure::Step::Open, EEXIST);
+  // A name that keeps passing from file to file under us.
+  return SystemFailure(FileFailure::Step::Open, EAGAIN);
 }
 
 std::string AbsolutePath(const std::string& path) {

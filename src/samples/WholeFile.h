@@ -6,6 +6,7 @@
 // path would turn such bytes into U+FFFD and name another file.
 //
 // Any thread; no state between calls.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,18 +35,29 @@ public:
   // only ever shows a whole file: the new bytes are written into an unnamed file in the target's
   // folder, flushed to disk, and only then given the name (never over a file that appeared
   // meanwhile, which is then saved over instead) or renamed over the old file; the folder is
-  // synced after. A failure or a kill leaves the old file, or no file, under the name.
+  // synced after. A failure or a kill leaves the old file, or no file, under the name. Bytes go
+  // only into the file that has the name: where another program saves under it meanwhile, the
+  // save starts over, and after a few such turns fails at Open.
   //
   // The path is opened by the kernel, so links are followed under the system's own rules (a
-  // link it refuses to follow fails at Open), and a file that may not be written fails at Open
-  // whatever its folder allows. A replacement takes exactly the old file's owner, group,
-  // permission bits, extended attributes (its access control list among them, none inherited
-  // from the folder) and inode flags. Where that cannot be done or cannot keep them (a second
-  // hard link, an owner we may not give, a folder closed to us or append-only, a refused rename,
-  // no room for another copy), the file is written in place, with its old bytes kept until the
-  // new ones are all on the disk (see WriteInPlace). An existing pipe or device is written in
-  // place too, never replaced, and never waited on while its reader takes nothing.
+  // link it refuses to follow fails at Open, as does one to a file not made yet that the same
+  // rules refuse), and a file that may not be written fails at Open whatever its folder allows.
+  // A replacement takes exactly the old file's owner, group, permission bits, extended
+  // attributes (its access control list among them, none inherited from the folder) and inode
+  // flags. Where that cannot be done or cannot keep them (a second hard link, an owner we may not
+  // give, a folder closed to us or append-only, a refused rename, no room for another copy), the
+  // file keeps its inode: on a file system that copies on write a whole copy's extents are
+  // cloned over it, elsewhere it is written in place, with its old bytes kept until the new ones
+  // are all on the disk (see WriteInPlace). On a file system that copies on write, a copy that
+  // finds no room is a failure, since writing in place would need the same room. An existing
+  // pipe or device is written in place too, never replaced, and never waited on while its reader
+  // takes nothing.
   static std::optional<FileFailure> Replace(const std::string& path, std::string_view bytes);
+
+  // Where tests make another program's save under the same name slip in: called once the path
+  // is open ("opened") and just before an in-place save overwrites its first old byte
+  // ("overwriting"). Empty in the program.
+  static inline std::function<void(std::string_view step)> pauseForTests;
 };
 
 // The absolute form of path, for messages (path itself when that cannot be made).

@@ -1,0 +1,27 @@
+#pragma once
+// Saving over a file on a file system that copies on write (btrfs, bcachefs, ZFS, XFS with shared
+// blocks): there, overwriting a block takes a new one, so writing a file in place needs as much
+// new space as a second copy, and can fail half way. What such a file keeps of its old self it
+// keeps best by taking the extents of a whole new copy at once. Any thread.
+#include "samples/FileSteps.h"
+#include "samples/WholeFile.h"
+
+#include <optional>
+#include <string>
+
+namespace samples {
+
+// True where overwriting a block of the open file may take a new block: file systems that copy
+// on write always may; XFS does where the file shares blocks with a copy of it.
+bool MayCopyOnWrite(int fd);
+
+// Makes the regular file fd, named name in the open folder folderFd, hold the first size bytes of
+// copyFd (a whole, synced file on the same file system, open for reading) by sharing its extents:
+// no new data space is needed, so the file keeps its inode, its other names and its owner
+// without meeting a full disk or a quota half way. The old extents are kept in a clone of their
+// own until the new ones are in place, and are put back should that fail (where the file may be
+// read). NotPossible where the file system shares no extents between these files.
+Outcome CloneOver(int fd, const std::string& name, int folderFd, int copyFd, size_t size,
+                  std::optional<FileFailure>& failure);
+
+} // namespace samples
