@@ -8,9 +8,9 @@ ORVELLA_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins 
 # What the tests need besides: GoogleTest, Google Benchmark, a real X server with a tool that
 # drives its windows for the end-to-end test, localedef's locale sources, from which the
 # locale tests build the real locales they run under, and the tools that make and mount the small
-# ext2, ext4 and btrfs disks on which the save tests fill a disk for real.
+# ext2, ext4, btrfs and XFS disks on which the save tests fill a disk for real.
 ORVELLA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool python3
-  locales e2fsprogs btrfs-progs mount)
+  locales e2fsprogs btrfs-progs xfsprogs mount)
 # What the data file fuzzer needs besides the program's: clang with libFuzzer's runtime.
 ORVELLA_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 

@@ -32,7 +32,8 @@ bool WritesInto(pid_t pid, const std::string& folder, const std::string& except)
 
 struct KillCase {
   const char* name;
-  bool existing; // a file is there already, with old bytes
+  bool existing;    // a file is there already, with old bytes
+  bool throughLink; // the name is a link to made.txt, a file not made yet
 };
 
 void PrintTo(const KillCase& c, std::ostream* os) {
@@ -41,17 +42,21 @@ void PrintTo(const KillCase& c, std::ostream* os) {
 
 class KilledSave : public ::testing::TestWithParam<KillCase> {};
 
-// Catches a new file written under its own name from its first byte (the hourly save's case), and
-// a replacement written under a temporary name beside the target: killed mid-save, the first
-// leaves part of a file under the name, the second a stray copy beside it.
+// Catches a new file written under its own name from its first byte (the hourly save's case), a
+// replacement written under a temporary name beside the target, and a link's file made through
+// the link and written at its name: killed mid-save, the first and the last leave part of a file
+// under the name, the second a stray copy beside it.
 TEST_P(KilledSave, LeavesTheOldFileOrTheWholeNewOne) {
   const KillCase& c = GetParam();
   QTemporaryDir dir;
   const std::string folder = dir.path().toStdString();
-  const std::string target = folder + "/target.txt";
+  const std::string target = folder + (c.throughLink ? "/made.txt" : "/target.txt");
   const std::string old = "old bytes\r\n";
   if (c.existing)
     test::WriteAll(target, old);
+  if (c.throughLink) {
+    ASSERT_EQ(symlink("made.txt", (folder + "/target.txt").c_str()), 0);
+  }
   // Large enough that writing and syncing it takes a while on any disk.
   std::string bytes;
   for (int line = 0; bytes.size() < (64u << 20); ++line)
@@ -60,7 +65,7 @@ TEST_P(KilledSave, LeavesTheOldFileOrTheWholeNewOne) {
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    samples::WholeFile::Replace(target, bytes);
+    samples::WholeFile::Replace(folder + "/target.txt", bytes);
     _exit(0);
   }
   // Killed as soon as it writes the new bytes: into a file of its own, or under the name itself
@@ -75,21 +80,27 @@ TEST_P(KilledSave, LeavesTheOldFileOrTheWholeNewOne) {
     waitpid(pid, &status, 0);
   ASSERT_TRUE(killed) << "the save ended before it could be killed";
 
-  const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+  // The link is listed, dangling or not; what it leads to is there, or nothing.
+  QStringList left =
+      QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+  if (c.throughLink) {
+    ASSERT_TRUE(left.removeOne("target.txt"));
+  }
   if (left.isEmpty()) {
     EXPECT_FALSE(c.existing) << "the old file is gone";
     return;
   }
-  ASSERT_EQ(left, QStringList{"target.txt"});
+  ASSERT_EQ(left, QStringList{QString::fromStdString(target.substr(folder.size() + 1))});
   const std::string held = test::ReadAll(target);
   if (held != old && held != bytes)
-    ADD_FAILURE() << "target.txt holds " << held.size() << " bytes, neither the old " << old.size()
+    ADD_FAILURE() << target << " holds " << held.size() << " bytes, neither the old " << old.size()
                   << " nor the new " << bytes.size();
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, KilledSave,
-                         ::testing::Values(KillCase{"NewFile", false},
-                                           KillCase{"Replacement", true}),
+                         ::testing::Values(KillCase{"NewFile", false, false},
+                                           KillCase{"Replacement", true, false},
+                                           KillCase{"ThroughALinkToAFileNotMadeYet", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,0 +1,86 @@
+// A save whose name passes to another file while it runs (a second instance of the program saving
+// into the same folder, an editor that saves by rename) must not write into the file it opened,
+// which no name leads to any more: its points would go nowhere while success is reported, and a
+// reader that had just opened the name would read old and new mixed.
+#include "samples/WholeFile.h"
+
+#include "SampleFiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+struct MeanwhileCase {
+  const char* name;
+  const char* step; // where the other program saves: "opened" or "overwriting"
+  bool secondLink;  // the file has another name too, so it is written in place
+  bool everyTime;   // the other program saves again at every turn
+};
+
+void PrintTo(const MeanwhileCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SavedOverMeanwhile : public ::testing::TestWithParam<MeanwhileCase> {
+protected:
+  void TearDown() override { samples::WholeFile::pauseForTests = nullptr; }
+};
+
+// Catches a save that, once its file has lost the name, writes its bytes into that file and
+// reports success: the name must end up holding our bytes (the save started over on the file
+// the name now leads to), and a file of other names must not be touched. A name that passes on
+// at every turn fails the save at Open, where nothing of ours was written.
+TEST_P(SavedOverMeanwhile, StartsOverOnTheFileTheNameLeadsTo) {
+  const MeanwhileCase& c = GetParam();
+  QTemporaryDir dir;
+  const std::string target = dir.filePath("target.txt").toStdString();
+  const std::string other = dir.filePath("other name.txt").toStdString();
+  const std::string theirs = dir.filePath("theirs.tmp").toStdString();
+  test::WriteAll(target, "old bytes\r\n");
+  if (c.secondLink) {
+    ASSERT_EQ(link(target.c_str(), other.c_str()), 0);
+  }
+  int saves = 0;
+  samples::WholeFile::pauseForTests = [&](std::string_view step) {
+    if (step != c.step || (saves > 0 && !c.everyTime))
+      return;
+    ++saves;
+    // The other program's save: a whole new file renamed over the name.
+    test::WriteAll(theirs, "their bytes\r\n");
+    ASSERT_EQ(rename(theirs.c_str(), target.c_str()), 0);
+  };
+
+  const std::optional<samples::FileFailure> failure =
+      samples::WholeFile::Replace(target, "our bytes\r\n");
+
+  ASSERT_GE(saves, 1) << "the other program never saved";
+  if (c.everyTime) {
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->step, samples::FileFailure::Step::Open);
+    EXPECT_EQ(test::ReadAll(target), "their bytes\r\n");
+  } else {
+    EXPECT_FALSE(failure) << failure->reason;
+    EXPECT_EQ(test::ReadAll(target), "our bytes\r\n");
+  }
+  if (c.secondLink) {
+    EXPECT_EQ(test::ReadAll(other), "old bytes\r\n");
+  }
+  const QStringList names =
+      c.secondLink ? QStringList{"other name.txt", "target.txt"} : QStringList{"target.txt"};
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, SavedOverMeanwhile,
+                         ::testing::Values(MeanwhileCase{"Replacement", "opened", false, false},
+                                           MeanwhileCase{"InPlace", "opened", true, false},
+                                           MeanwhileCase{"InPlaceJustBeforeTheOverwrite",
+                                                         "overwriting", true, false},
+                                           MeanwhileCase{"AtEveryTurn", "opened", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
