@@ -88,7 +88,13 @@ bool MayCopyOnWrite(int fd) {
   if (fstatfs(fd, &disk) != 0)
     return true;
   switch (static_cast<unsigned long>(disk.f_type)) {
-  case BTRFS_SUPER_MAGIC:
+  case BTRFS_SUPER_MAGIC: {
+    // A file set not to copy on write (chattr +C) is overwritten where it lies, unless its
+    // blocks are shared with a snapshot or a clone.
+    int flags = 0;
+    return ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0 || !(flags & FS_NOCOW_FL)
+           || HasSharedExtents(fd);
+  }
   case kBcachefsMagic:
   case kZfsMagic:
     return true;

@@ -12,7 +12,8 @@
 namespace samples {
 
 // True where overwriting a block of the open file may take a new block: file systems that copy
-// on write always may; XFS does where the file shares blocks with a copy of it.
+// on write always may, but for a btrfs file set not to; XFS, and such a btrfs file, do where the
+// file shares blocks with a copy of it.
 bool MayCopyOnWrite(int fd);
 
 // Makes the regular file fd, named name in the open folder folderFd, hold the first size bytes of

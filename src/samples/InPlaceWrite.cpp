@@ -44,22 +44,26 @@ std::optional<FileFailure> CheckFree(int fd, unsigned long long bytes) {
 }
 
 // Takes the blocks for the holes among the file's first `length` bytes, so that overwriting them
-// cannot meet a full disk half way. Where the file system reserves nothing (ext2), the holes are
-// checked against the free space instead. A refusal gives back what was taken.
+// cannot meet a full disk half way. The free space is looked at first: a reservation that cannot
+// be whole is not begun (one begun and given back may leave the file a block of extent tree).
+// Where the file system reserves nothing (ext2), that look is all there is. A refusal gives back
+// what was taken.
 std::optional<FileFailure> ReserveHoles(int fd, off_t length) {
   const std::vector<std::pair<off_t, off_t>> holes = Holes(fd, length);
   unsigned long long holeBytes = 0;
+  for (const auto& [start, end] : holes)
+    holeBytes += static_cast<unsigned long long>(end - start);
+  if (holes.empty())
+    return std::nullopt;
+  if (auto failure = CheckFree(fd, holeBytes))
+    return failure;
   for (size_t i = 0; i < holes.size(); ++i) {
     const auto [start, end] = holes[i];
-    holeBytes += static_cast<unsigned long long>(end - start);
     if (fallocate(fd, FALLOC_FL_KEEP_SIZE, start, end - start) == 0)
       continue;
     const int error = errno;
-    if (error == EOPNOTSUPP && i == 0) {
-      for (size_t j = 1; j < holes.size(); ++j)
-        holeBytes += static_cast<unsigned long long>(holes[j].second - holes[j].first);
-      return CheckFree(fd, holeBytes);
-    }
+    if (error == EOPNOTSUPP && i == 0)
+      return std::nullopt;
     // What was taken was a hole, and becomes one again: the file's bytes are as they were.
     for (size_t j = 0; j <= i; ++j)
       fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, holes[j].first,

@@ -2,65 +2,33 @@
 // tests make the real reasons happen on real file systems (a folder closed to the user, no inode
 // left, no room for a second copy, an owner that cannot be given, a refused rename, an
 // append-only folder) and check what the user is told and what the file then holds; and an
-// in-place save that cannot be done whole must leave the old file as it was.
-#include "samples/DataFileWriter.h"
-
+// in-place save that cannot be done whole (a nearly full disk, a hole in the old file that the
+// free space cannot fill, the file-size limit) must leave the old file as it was.
 #include "samples/IniFile.h"
 
 #include "ChildProcess.h"
 #include "LoopFileSystem.h"
-#include "SampleFiles.h"
+#include "SaveHelpers.h"
 #include "common/SkipOrFail.h"
 #include "platform/AppError.h"
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
+#include <string>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
-const platform::FormatSettings kUs = platform::FormatSettings::EnglishUnitedStates();
-
-// count points of about 30 bytes a line.
-std::string Save(const std::string& path, size_t count) {
-  const std::vector<double> x(count, 0.5);
-  const std::vector<double> y(count, 123.456);
-  try {
-    samples::DataFileWriter(kUs).Write(path, x, y);
-  } catch (const platform::AppError& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
-
-// Compares whole files without printing thousands of lines when they differ.
-::testing::AssertionResult Holds(const std::string& path, const std::string& bytes) {
-  const std::string held = test::ReadAll(path);
-  if (held == bytes)
-    return ::testing::AssertionSuccess();
-  const auto differ = std::mismatch(held.begin(), held.end(), bytes.begin(), bytes.end());
-  return ::testing::AssertionFailure()
-         << path << " holds " << held.size() << " bytes where " << bytes.size()
-         << " are expected; they differ from byte " << (differ.first - held.begin());
-}
-
-// What Save writes, or with another value, lines of the same length that differ from them.
-std::string BytesOf(size_t count, double value = 123.456) {
-  const std::vector<double> x(count, 0.5);
-  const std::vector<double> y(count, value);
-  return samples::DataFileWriter(kUs).BuildBytes(x, y);
-}
-
-// The value of the old files' lines.
-constexpr double kOldValue = 654.321;
+using test::BytesOf;
+using test::Holds;
+using test::kOldValue;
+using test::Save;
 
 struct NearlyFullCase {
   const char* name;
@@ -138,6 +106,103 @@ INSTANTIATE_TEST_SUITE_P(
         // No room for a 1 MB copy beside a 3 MB file, in a folder open to the user.
         NearlyFullCase{"Ext4NoRoomForASecondCopy", "ext4", 8192, false, 100000, 33333, 300 * 1024,
                        true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct HoleCase {
+  const char* name;
+  const char* type;   // ext4 reserves the hole's blocks; ext2 cannot, and counts them against the
+                      // free space
+  size_t linesBefore; // old lines before the hole
+  off_t holeBytes;
+  size_t linesAfter; // none: the hole runs to the end of the file
+  size_t points;     // fewer bytes than the old file, more than the lines before the hole
+  bool fits;
+};
+
+void PrintTo(const HoleCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+constexpr off_t kMiB = 1024 * 1024;
+
+class HoleInTheOldFile : public ::testing::TestWithParam<HoleCase> {};
+
+// Catches an in-place save that takes room only for the bytes beyond the old length, and then
+// meets a full disk overwriting a hole within it, which takes new blocks too: the file keeps the
+// new lines it got before its old ones, and a file its owner may write but not read cannot have
+// its old bytes written back. The save must fail before it changes a byte, give back what it took,
+// and leave the hole a hole. A hole that fits in what is free is written over whole.
+TEST_P(HoleInTheOldFile, AnOverwriteThatCannotFillTheHoleLeavesTheOldFile) {
+  const HoleCase& c = GetParam();
+  // A disk of 4 KiB blocks is one block group: where its free blocks lie, and so how many pieces
+  // the hole's reservation takes, does not depend on the group a new folder is given at random.
+  const test::LoopFileSystem disk(c.type, 16384, {"-b", "4096"});
+  if (!disk.Error().isEmpty())
+    ORVELLA_SKIP_OR_FAIL() << "no " << c.type << " file system: " << disk.Error().toStdString();
+  const std::string folder = disk.Root() + "/folder";
+  const std::string target = folder + "/target.txt";
+  const std::string other = folder + "/other name.txt";
+  const std::string before = BytesOf(c.linesBefore, kOldValue);
+  const std::string after = BytesOf(c.linesAfter, kOldValue);
+  const std::string old = before + std::string(static_cast<size_t>(c.holeBytes), '\0') + after;
+  ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+  // Old lines, a hole, old lines again: the file write-only to its owner, and a second name that
+  // keeps it from being replaced.
+  const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(pwrite(fd, before.data(), before.size(), 0), static_cast<ssize_t>(before.size()));
+  const auto hole = static_cast<off_t>(before.size());
+  ASSERT_EQ(pwrite(fd, after.data(), after.size(), hole + c.holeBytes),
+            static_cast<ssize_t>(after.size()));
+  ASSERT_EQ(ftruncate(fd, static_cast<off_t>(old.size())), 0);
+  ASSERT_EQ(fsync(fd), 0);
+  ASSERT_LT(lseek(fd, hole, SEEK_HOLE), hole + c.holeBytes);
+  close(fd);
+  ASSERT_EQ(chown(target.c_str(), test::kUnprivilegedId, test::kUnprivilegedId), 0);
+  ASSERT_EQ(chmod(target.c_str(), 0200), 0);
+  ASSERT_EQ(link(target.c_str(), other.c_str()), 0);
+  ASSERT_TRUE(disk.LeaveFree(kMiB));
+  const unsigned long long freeBefore = disk.FreeBlocks();
+  struct stat blocksBefore {};
+  ASSERT_EQ(stat(target.c_str(), &blocksBefore), 0);
+
+  const std::string message = test::InChild([&] {
+    if (!test::DropPrivileges())
+      return std::string("(no unprivileged user)");
+    return Save(target, c.points);
+  });
+
+  if (c.fits) {
+    EXPECT_EQ(message, "(no error)");
+    EXPECT_TRUE(Holds(target, BytesOf(c.points)));
+    EXPECT_TRUE(Holds(other, BytesOf(c.points)));
+  } else {
+    EXPECT_EQ(message, "Stream write error");
+    EXPECT_TRUE(Holds(target, old));
+    EXPECT_EQ(disk.FreeBlocks(), freeBefore);
+    struct stat blocksAfter {};
+    ASSERT_EQ(stat(target.c_str(), &blocksAfter), 0);
+    EXPECT_EQ(blocksAfter.st_blocks, blocksBefore.st_blocks); // the hole takes no blocks
+  }
+  EXPECT_EQ(QDir(QString::fromStdString(folder)).entryList(QDir::Files | QDir::Hidden),
+            (QStringList{"other name.txt", "target.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileSystems, HoleInTheOldFile,
+    ::testing::Values(
+        // 90 KB of lines, a 4 MiB hole, 90 KB of lines; 3 MB saved over them would fill 2.9 MB of
+        // the hole, where 1 MiB is free.
+        HoleCase{"Ext4HoleLargerThanIsFree", "ext4", 3000, 4 * kMiB, 3000, 100001, false},
+        HoleCase{"Ext2HoleLargerThanIsFree", "ext2", 3000, 4 * kMiB, 3000, 100001, false},
+        HoleCase{"Ext4HoleToTheEnd", "ext4", 3000, 4 * kMiB, 0, 100001, false},
+        // 2.4 MB over 90 KB, a 2 MiB hole and 90 KB: the file grows, and the hole does not fit
+        // in what the growth leaves free.
+        HoleCase{"Ext4GrowsOverAHoleLargerThanIsFree", "ext4", 3000, 2 * kMiB, 3000, 80001, false},
+        // A 512 KiB hole, all of it overwritten by 660 KB.
+        HoleCase{"Ext4HoleSmallerThanIsFree", "ext4", 3000, 512 * 1024, 3000, 22001, true},
+        HoleCase{"Ext2HoleSmallerThanIsFree", "ext2", 3000, 512 * 1024, 3000, 22001, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SizeLimitCase {
