@@ -33,25 +33,43 @@ QCPItemRect* OverlayRect(QCustomPlot* plot, const QPen& pen) {
   return rect;
 }
 
-// A plot that lays itself out again when laying out changed the X axis's length. QCustomPlot
-// chooses the ticks first, for the length the axis had before; the X ticker fits its labels to
-// that length, so after the chart narrowed they would run into each other.
+// A plot whose X axis leaves room beyond its ends for the labels of the range's ends, and that
+// lays itself out again when laying out moved the X axis. QCustomPlot chooses the ticks first,
+// for the place the axis had before; the X ticker fits its labels to that place, so after the
+// chart narrowed they would run into each other or over the widget's edge.
 class ScopePlot : public QCustomPlot {
 public:
-  using QCustomPlot::QCustomPlot;
+  explicit ScopePlot(QWidget* parent)
+      : QCustomPlot(parent),
+        xTicker_(QSharedPointer<chart::view::CallbackAxisTicker>::create(xAxis)),
+        leastMargins_(xAxis->axisRect()->minimumMargins()) {
+    xAxis->setTicker(xTicker_);
+  }
+
+  chart::view::CallbackAxisTicker& XTicker() { return *xTicker_; }
 
 protected:
   void updateLayout() override {
-    const int length = xAxis->axisRect()->width();
+    QCPAxisRect* rect = xAxis->axisRect();
+    // Each side takes the larger of QCustomPlot's own least margin and the end label's room.
+    rect->setMinimumMargins(leastMargins_ | xTicker_->EndLabelRoom(xAxis->range()));
+    const QRect before = rect->rect();
     QCustomPlot::updateLayout();
-    if (xAxis->axisRect()->width() != length)
+    if (rect->left() != before.left() || rect->width() != before.width())
       QCustomPlot::updateLayout();
   }
+
+private:
+  QSharedPointer<chart::view::CallbackAxisTicker> xTicker_;
+  QMargins leastMargins_;
 };
 
 } // namespace
 
-ScopeChart::ScopeChart(QWidget* parent) : QWidget(parent), plot_(new ScopePlot(this)) {
+ScopeChart::ScopeChart(QWidget* parent) : QWidget(parent) {
+  auto* plot = new ScopePlot(this);
+  plot_ = plot;
+  xTicker_ = &plot->XTicker();
   setFocusPolicy(Qt::StrongFocus);
   // The chart itself takes the mouse, so that it sees every press before anything acts on it.
   plot_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -69,9 +87,7 @@ ScopeChart::ScopeChart(QWidget* parent) : QWidget(parent), plot_(new ScopePlot(t
 
   plot_->xAxis->setLabel(QStringLiteral("Time"));
   plot_->yAxis->setLabel(QStringLiteral("Position (Pixels)"));
-  xTicker_ = QSharedPointer<chart::view::CallbackAxisTicker>::create(plot_->xAxis);
   xTicker_->setTickCount(4);
-  plot_->xAxis->setTicker(xTicker_);
   plot_->legend->setVisible(false);
   plot_->axisRect()->setBackground(kPlotBackground);
   plot_->xAxis->grid()->setPen(QPen(kGrid, 0, Qt::DotLine));

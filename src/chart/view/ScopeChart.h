@@ -56,7 +56,8 @@ public:
   void SetYAutoScalingSpaceBelow(double percent);
 
   // The text of the X tick label for a value; it must give the same text for the same value. The
-  // X ticks are spaced so that these texts never run into each other.
+  // X ticks are spaced so that the texts drawn never run into each other, and the axis leaves
+  // room beyond its ends for the texts of the range's ends.
   void SetOnXAxisCustomLabel(std::function<QString(double)> label);
 
   // Draws the chart afresh at its current size and writes it as a baseline JPEG, quality 90, to
@@ -114,7 +115,7 @@ private:
   QCustomPlot* plot_;
   QCPTextElement* title_;
   chart::view::ChannelPlottable* channel_;
-  QSharedPointer<chart::view::CallbackAxisTicker> xTicker_;
+  chart::view::CallbackAxisTicker* xTicker_; // owned by plot_'s X axis
   QCPItemRect* zoomRect_;
   QCPItemRect* focusFrame_;
   QTimer refreshTimer_;
