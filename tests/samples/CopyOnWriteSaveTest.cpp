@@ -9,7 +9,6 @@
 #include "common/SkipOrFail.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <fcntl.h>
@@ -27,25 +26,13 @@ using test::Holds;
 using test::kOldValue;
 using test::Save;
 
-// Runs a command; empty where it succeeds, otherwise what it said.
-QString Run(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(program, arguments);
-  if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit
-      || process.exitCode() != 0)
-    return program + " " + arguments.join(' ') + ": "
-           + QString::fromLocal8Bit(process.readAll()).trimmed() + process.errorString();
-  return {};
-}
-
 // Turns quotas on for the btrfs disk at root and makes the subvolume vol in it; empty where that
 // worked, otherwise why not.
 QString MakeSubvolumeWithQuota(const std::string& root) {
   const QString disk = QString::fromStdString(root);
-  QString error = Run("btrfs", {"quota", "enable", disk});
+  QString error = test::RunCommand("btrfs", {"quota", "enable", disk});
   if (error.isEmpty())
-    error = Run("btrfs", {"subvolume", "create", disk + "/vol"});
+    error = test::RunCommand("btrfs", {"subvolume", "create", disk + "/vol"});
   return error;
 }
 
@@ -54,9 +41,10 @@ QString MakeSubvolumeWithQuota(const std::string& root) {
 QString LimitSubvolume(const std::string& root, unsigned long long bytes) {
   const QString disk = QString::fromStdString(root);
   sync();
-  QString error = Run("btrfs", {"qgroup", "limit", QString::number(bytes), disk + "/vol"});
+  QString error =
+      test::RunCommand("btrfs", {"qgroup", "limit", QString::number(bytes), disk + "/vol"});
   if (error.isEmpty())
-    error = Run("btrfs", {"quota", "rescan", "-w", disk});
+    error = test::RunCommand("btrfs", {"quota", "rescan", "-w", disk});
   return error;
 }
 

@@ -4,6 +4,7 @@
 #include "samples/IniFile.h"
 #include "samples/WholeFile.h"
 
+#include "LoopFileSystem.h"
 #include "SampleFiles.h"
 #include "common/SkipOrFail.h"
 
@@ -15,6 +16,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
+#include <optional>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -61,6 +63,28 @@ int FlagsOf(const std::string& path) {
   return flags < 0 ? flags : flags & kOwnersFlags;
 }
 
+// The project a file's space is counted to (ext4 with project quotas, XFS); 0 where none.
+unsigned ProjectOf(const std::string& path) {
+  fsxattr attributes{};
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0 && ioctl(fd, FS_IOC_FSGETXATTR, &attributes) != 0)
+    attributes.fsx_projid = 0;
+  if (fd >= 0)
+    close(fd);
+  return attributes.fsx_projid;
+}
+
+bool SetProject(const std::string& path, unsigned project) {
+  fsxattr attributes{};
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const bool set =
+      fd >= 0 && ioctl(fd, FS_IOC_FSGETXATTR, &attributes) == 0
+      && (attributes.fsx_projid = project, ioctl(fd, FS_IOC_FSSETXATTR, &attributes) == 0);
+  if (fd >= 0)
+    close(fd);
+  return set;
+}
+
 struct Identity {
   uid_t owner;
   gid_t group;
@@ -69,13 +93,14 @@ struct Identity {
   std::string note; // the user.note attribute
   std::string acl;  // the access control list's attribute
   int flags;        // the inode flags the owner may set
+  unsigned project; // the project its space is counted to
   bool operator==(const Identity&) const = default;
 };
 
 void PrintTo(const Identity& i, std::ostream* os) {
   *os << "owner " << i.owner << ", group " << i.group << ", mode " << std::oct << i.mode << std::dec
       << ", links " << i.links << ", note \"" << i.note << "\", acl of " << i.acl.size()
-      << " bytes, flags " << std::hex << i.flags << std::dec;
+      << " bytes, flags " << std::hex << i.flags << std::dec << ", project " << i.project;
 }
 
 Identity IdentityOf(const std::string& path) {
@@ -87,14 +112,16 @@ Identity IdentityOf(const std::string& path) {
           info.st_nlink,
           Attribute(path, "user.note"),
           Attribute(path, "system.posix_acl_access"),
-          FlagsOf(path)};
+          FlagsOf(path),
+          ProjectOf(path)};
 }
 
 struct KeepCase {
   const char* name;
   bool needsSuperuser;
   std::function<bool(const std::string&)> prepare; // makes the file's identity
-  bool settingsFile; // saved as the settings file rather than as a data file
+  bool settingsFile;  // saved as the settings file rather than as a data file
+  const char* disk{}; // where set, the file lies on a disk of its own of this type
 };
 
 void PrintTo(const KeepCase& c, std::ostream* os) {
@@ -111,8 +138,17 @@ TEST_P(ReplaceKeeps, TheFilesIdentity) {
   const KeepCase& c = GetParam();
   if (c.needsSuperuser && geteuid() != 0)
     ORVELLA_SKIP_OR_FAIL() << "a file of another user needs the superuser to make it";
+  if (c.disk && geteuid() != 0)
+    ORVELLA_SKIP_OR_FAIL() << "mounting a disk needs the superuser";
   QTemporaryDir dir;
-  const std::string path = dir.filePath("Orvella.ini").toStdString();
+  std::optional<test::LoopFileSystem> disk;
+  if (c.disk) {
+    disk.emplace(c.disk, 300 * 1024); // the smallest XFS
+    if (!disk->Error().isEmpty())
+      ORVELLA_SKIP_OR_FAIL() << "no " << c.disk << " disk: " << disk->Error().toStdString();
+  }
+  const std::string path =
+      disk ? disk->Root() + "/Orvella.ini" : dir.filePath("Orvella.ini").toStdString();
   test::WriteAll(path, "[Camera]\r\nName=Old\r\n");
   if (!c.prepare(path))
     ORVELLA_SKIP_OR_FAIL() << "this file system does not keep what the case needs";
@@ -181,7 +217,9 @@ INSTANTIATE_TEST_SUITE_P(
                      close(fd);
                    return set;
                  },
-                 false}),
+                 false},
+        KeepCase{"Project", true, [](const std::string& p) { return SetProject(p, 42); }, false,
+                 "xfs"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Sets fs.protected_symlinks for as long as it lives, and puts the old value back.
@@ -206,7 +244,8 @@ private:
 // Catches links resolved by the program instead of the kernel: with fs.protected_symlinks on,
 // the kernel refuses to follow another user's link in a sticky world-writable folder (/tmp),
 // for the superuser too, so a save through it must fail and leave the file it leads to alone;
-// a link the kernel follows is followed, and stays a link, also where its file is still to make.
+// a link the kernel follows is followed, and stays a link, also where its file is still to make
+// (then by the same rules, which the save applies itself there).
 TEST(ReplaceFollowsLinks, AsTheKernelFollowsThem) {
   if (geteuid() != 0)
     ORVELLA_SKIP_OR_FAIL() << "a link of another user needs the superuser to make it";
@@ -246,6 +285,18 @@ TEST(ReplaceFollowsLinks, AsTheKernelFollowsThem) {
   EXPECT_EQ(test::ReadAll(later), "new bytes\r\n");
   ASSERT_EQ(lstat(toLater.c_str(), &info), 0);
   EXPECT_TRUE(S_ISLNK(info.st_mode));
+
+  // Another user's link to a file not made yet is refused too, and makes nothing.
+  const std::string never = dir.filePath("never.txt").toStdString();
+  const std::string theirsToNever = shared + "/never.txt";
+  ASSERT_EQ(symlink(never.c_str(), theirsToNever.c_str()), 0);
+  ASSERT_EQ(lchown(theirsToNever.c_str(), kNobody, kNobody), 0);
+  const std::optional<samples::FileFailure> refusedNew =
+      samples::WholeFile::Replace(theirsToNever, "new bytes\r\n");
+  ASSERT_TRUE(refusedNew);
+  EXPECT_EQ(refusedNew->step, samples::FileFailure::Step::Open);
+  EXPECT_EQ(refusedNew->error, EACCES);
+  EXPECT_NE(access(never.c_str(), F_OK), 0);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace test {
@@ -33,6 +34,8 @@ inline std::string Save(const std::string& path, size_t count) {
 // begin to differ and how many of their last bytes agree (a file half new, half old agrees at
 // both ends).
 inline ::testing::AssertionResult Holds(const std::string& path, const std::string& bytes) {
+  if (access(path.c_str(), F_OK) != 0)
+    return ::testing::AssertionFailure() << path << " is not there";
   const std::string held = ReadAll(path);
   if (held == bytes)
     return ::testing::AssertionSuccess();
