@@ -116,11 +116,7 @@ TEST_P(QuotaOnACopyOnWriteDisk, KeepsTheOldFileOrWritesAllOfTheNew) {
   struct stat before {};
   ASSERT_EQ(stat(target.c_str(), &before), 0);
 
-  const std::string message = test::InChild([&] {
-    if (!test::DropPrivileges())
-      return std::string("(no unprivileged user)");
-    return Save(target, c.points);
-  });
+  const std::string message = test::SaveAsAnOrdinaryUser(target, c.points);
 
   const std::string& expected = c.fits ? saved : old;
   EXPECT_EQ(message, c.fits ? "(no error)" : "Stream write error");

@@ -99,11 +99,7 @@ TEST_P(UnlistableFolder, ASavedFileIsOnTheDiskWhenTheSaveReturns) {
   ASSERT_TRUE(FlushToDisk(folder));
 
   // The superuser may list any folder: the save is made as an ordinary user.
-  const std::string message = test::InChild([&] {
-    if (!test::DropPrivileges())
-      return std::string("(no unprivileged user)");
-    return Save(target, 2000);
-  });
+  const std::string message = test::SaveAsAnOrdinaryUser(target, 2000);
   const std::unique_ptr<test::LoopFileSystem> crashed = disk.Snapshot();
 
   ASSERT_EQ(message, "(no error)");

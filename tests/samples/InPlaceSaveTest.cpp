@@ -72,11 +72,7 @@ TEST_P(NearlyFullDisk, InPlaceSaveKeepsTheOldFileOrWritesAllOfTheNew) {
   ASSERT_TRUE(disk.LeaveFree(c.freeBytes));
   const unsigned long long freeBefore = disk.FreeBlocks();
 
-  const std::string message = test::InChild([&] {
-    if (!test::DropPrivileges())
-      return std::string("(no unprivileged user)");
-    return Save(target, c.points);
-  });
+  const std::string message = test::SaveAsAnOrdinaryUser(target, c.points);
 
   if (c.fits) {
     EXPECT_EQ(message, "(no error)");
@@ -167,11 +163,7 @@ TEST_P(HoleInTheOldFile, AnOverwriteThatCannotFillTheHoleLeavesTheOldFile) {
   struct stat blocksBefore {};
   ASSERT_EQ(stat(target.c_str(), &blocksBefore), 0);
 
-  const std::string message = test::InChild([&] {
-    if (!test::DropPrivileges())
-      return std::string("(no unprivileged user)");
-    return Save(target, c.points);
-  });
+  const std::string message = test::SaveAsAnOrdinaryUser(target, c.points);
 
   if (c.fits) {
     EXPECT_EQ(message, "(no error)");
@@ -296,11 +288,7 @@ TEST(InPlaceSave, AnOwnerThatCannotBeGivenLeavesTheFileToBeWrittenInPlace) {
   test::WriteAll(target, "old bytes\r\n");
   ASSERT_EQ(chmod(target.c_str(), 0666), 0);
 
-  const std::string message = test::InChild([&] {
-    if (!test::DropPrivileges())
-      return std::string("(no unprivileged user)");
-    return Save(target, 100);
-  });
+  const std::string message = test::SaveAsAnOrdinaryUser(target, 100);
 
   EXPECT_EQ(message, "(no error)");
   EXPECT_TRUE(Holds(target, BytesOf(100)));

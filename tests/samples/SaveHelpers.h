@@ -3,6 +3,7 @@
 // writes, and a comparison of whole files that says where they differ.
 #include "samples/DataFileWriter.h"
 
+#include "ChildProcess.h"
 #include "SampleFiles.h"
 #include "platform/AppError.h"
 #include "platform/FormatSettings.h"
@@ -28,6 +29,16 @@ inline std::string Save(const std::string& path, size_t count) {
     return e.what();
   }
   return "(no error)";
+}
+
+// Saves as Save does, in a child process that runs as an ordinary user, whom permission bits and
+// quotas bind as they bind a user.
+inline std::string SaveAsAnOrdinaryUser(const std::string& path, size_t count) {
+  return InChild([&] {
+    if (!DropPrivileges())
+      return std::string("(no unprivileged user)");
+    return Save(path, count);
+  });
 }
 
 // Compares whole files without printing thousands of lines when they differ: says where they
