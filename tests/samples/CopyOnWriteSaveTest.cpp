@@ -2,7 +2,8 @@
 // one: writing the file in place needs as much new room as a copy of it. These tests make a
 // quota (a btrfs qgroup limit, which the free space the system reports does not show) refuse the
 // room, and check what the user is told and what the file's names then hold; and where the room
-// is there, that a file that must keep its inode holds exactly the new bytes.
+// is there, that a file that must keep its inode holds exactly the new bytes, on btrfs and on XFS
+// where the file shares its blocks.
 #include "ChildProcess.h"
 #include "LoopFileSystem.h"
 #include "SaveHelpers.h"
@@ -150,5 +151,40 @@ INSTANTIATE_TEST_SUITE_P(
         QuotaCase{"OwnFileNotCopiedOnWrite", false, 120000, 110001, kMiB, true, true},
         QuotaCase{"SecondNameNotCopiedOnWrite", true, 120000, 110001, kMiB, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Catches a save over an XFS file that shares its blocks with a copy of it (cp --reflink) and
+// cannot be replaced (it has a second name): the file must hold exactly the new bytes under both
+// names, fewer or more than the old, and keep its inode, while the copy keeps its own bytes.
+TEST(SharedBlocksOnXfs, TheFileTakesTheNewBytesAndTheCopyKeepsItsOwn) {
+  const test::LoopFileSystem disk("xfs", 300 * 1024);
+  if (!disk.Error().isEmpty())
+    ORVELLA_SKIP_OR_FAIL() << "no XFS file system: " << disk.Error().toStdString();
+  const std::string target = disk.Root() + "/target.txt";
+  const std::string other = disk.Root() + "/other name.txt";
+  const std::string copy = disk.Root() + "/copy.txt";
+  test::WriteAll(target, BytesOf(120000, kOldValue));
+  ASSERT_EQ(link(target.c_str(), other.c_str()), 0);
+  struct stat before {};
+  ASSERT_EQ(stat(target.c_str(), &before), 0);
+
+  for (const size_t points : {110001, 150001}) {
+    SCOPED_TRACE(points);
+    const std::string old = test::ReadAll(target);
+    const QString copied = test::RunCommand(
+        "cp", {"--reflink=always", QString::fromStdString(target), QString::fromStdString(copy)});
+    ASSERT_TRUE(copied.isEmpty()) << copied.toStdString();
+
+    EXPECT_EQ(Save(target, points), "(no error)");
+
+    EXPECT_TRUE(Holds(target, BytesOf(points)));
+    EXPECT_TRUE(Holds(other, BytesOf(points)));
+    EXPECT_TRUE(Holds(copy, old));
+    struct stat after {};
+    ASSERT_EQ(stat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+  }
+  EXPECT_EQ(QDir(QString::fromStdString(disk.Root())).entryList(QDir::Files | QDir::Hidden),
+            (QStringList{"copy.txt", "other name.txt", "target.txt"}));
+}
 
 } // namespace
