@@ -118,10 +118,10 @@ Outcome CloneOver(int fd, const std::string& name, int folderFd, int copyFd, siz
   // The old extents, kept in an unnamed clone (which takes no data space) for the way back. A
   // file its owner may not read has none: it is changed only once every check has passed.
   StagedFile backup(folderFd, name.substr(FolderOf(name).size()), 0600);
-  const int reader = open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int reader = OpenForReading(fd, name);
   bool kept = false;
   bool changed = false;
-  if (reader >= 0 && backup.Fd() >= 0 && StillNamed(reader, name)) {
+  if (reader >= 0 && backup.Fd() >= 0) {
     const int error = CloneWhole(backup.Fd(), reader, oldSize, changed);
     kept = error == 0;
     if (!kept && !Unsupported(error))

@@ -83,6 +83,18 @@ bool StillNamed(int fd, const std::string& name) {
          && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
+int OpenForReading(int fd, const std::string& name) {
+  const int reader = open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  struct stat opened {};
+  struct stat ours {};
+  if (reader < 0
+      || (fstat(reader, &opened) == 0 && fstat(fd, &ours) == 0 && opened.st_dev == ours.st_dev
+          && opened.st_ino == ours.st_ino))
+    return reader;
+  close(reader);
+  return -1;
+}
+
 OpenFolder::OpenFolder(const std::string& folder) {
   const char* name = folder.empty() ? "." : folder.c_str();
   fd_ = open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -51,6 +51,10 @@ std::string FolderOf(const std::string& path);
 // Bytes written into a file that has lost its name go nowhere anyone will look.
 bool StillNamed(int fd, const std::string& name);
 
+// A second opening of the open file fd, for reading, through name (not followed, should it be a
+// link): -1 where the file may not be read, or name leads to another file by now.
+int OpenForReading(int fd, const std::string& name);
+
 // An open folder, closed when it goes; Get() is -1 where it could not be opened (errno tells).
 // A folder the user may write in but not list is opened only as a place (O_PATH): files can be
 // made and named in it, but it cannot be synced by itself.

@@ -82,18 +82,14 @@ std::optional<FileFailure> CheckRoomToOverwrite(int fd, size_t overwritten) {
   return CheckFree(fd, overwritten);
 }
 
-// The file's first size bytes, read through a second opening of the file under its name (ours is
-// for writing only); nothing where the file may not be read, or the name leads elsewhere.
+// The file's first size bytes, read through a second opening of the file (ours is for writing
+// only); nothing where the file may not be read, or the name leads elsewhere.
 std::optional<std::string> ReadOldBytes(int fd, const std::string& name, size_t size) {
-  const int reader = open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int reader = OpenForReading(fd, name);
   if (reader < 0)
     return std::nullopt;
   std::string bytes;
-  struct stat opened {};
-  struct stat ours {};
-  const bool same = fstat(reader, &opened) == 0 && fstat(fd, &ours) == 0
-                    && opened.st_dev == ours.st_dev && opened.st_ino == ours.st_ino;
-  const int error = same ? ReadFirst(reader, size, bytes) : EBADF;
+  const int error = ReadFirst(reader, size, bytes);
   close(reader);
   if (error != 0 || bytes.size() < size)
     return std::nullopt;

@@ -3,8 +3,7 @@
 // the disk, so nobody ever sees the name on a file half-written, not even after a crash. It is
 // made unnamed (O_TMPFILE), so a save that is killed leaves nothing behind; where the file system
 // has no unnamed files, or /proc is not there to name one through, under a temporary name beside
-// the target. Discarded when it goes unless
-// it has been given its name. Any thread.
+// the target. Discarded when it goes unless it has been given its name. Any thread.
 #include <string>
 #include <sys/types.h>
 
