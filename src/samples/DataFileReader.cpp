@@ -1,11 +1,11 @@
 #include "samples/DataFileReader.h"
 
+#include "files/WholeFile.h"
 #include "platform/AppError.h"
 #include "platform/DateTimeParser.h"
 #include "platform/FloatParser.h"
 #include "platform/TextCodec.h"
 #include "samples/DataFileWriter.h"
-#include "samples/WholeFile.h"
 
 namespace samples {
 
@@ -36,11 +36,11 @@ DataFileReader::DataFileReader(platform::FormatSettings settings, double baseDat
 
 std::string DataFileReader::ReadFileBytes(const std::string& path) {
   std::string bytes;
-  const std::optional<FileFailure> failure = WholeFile::Read(path, bytes);
+  const std::optional<files::FileFailure> failure = files::WholeFile::Read(path, bytes);
   if (!failure)
     return bytes;
-  if (failure->step == FileFailure::Step::Open)
-    throw platform::AppError("Cannot open file \"" + AbsolutePath(path) + "\". "
+  if (failure->step == files::FileFailure::Step::Open)
+    throw platform::AppError("Cannot open file \"" + files::AbsolutePath(path) + "\". "
                              + DataFileWriter::TrimErrorText(failure->reason));
   throw platform::AppError("Stream read error");
 }

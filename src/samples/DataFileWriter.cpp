@@ -1,10 +1,10 @@
 #include "samples/DataFileWriter.h"
 
+#include "files/WholeFile.h"
 #include "platform/AppError.h"
 #include "platform/DateTimeText.h"
 #include "platform/FloatText.h"
 #include "platform/TextCodec.h"
-#include "samples/WholeFile.h"
 
 namespace samples {
 
@@ -42,11 +42,12 @@ void DataFileWriter::Write(const std::string& path, std::span<const double> x,
                            std::span<const double> y) const {
   if (x.empty() || y.empty())
     return;
-  const std::optional<FileFailure> failure = WholeFile::Replace(path, BuildBytes(x, y));
+  const std::optional<files::FileFailure> failure =
+      files::WholeFile::Replace(path, BuildBytes(x, y));
   if (!failure)
     return;
-  if (failure->step == FileFailure::Step::Open)
-    throw platform::AppError("Cannot create file \"" + AbsolutePath(path) + "\". "
+  if (failure->step == files::FileFailure::Step::Open)
+    throw platform::AppError("Cannot create file \"" + files::AbsolutePath(path) + "\". "
                              + TrimErrorText(failure->reason));
   throw platform::AppError("Stream write error");
 }

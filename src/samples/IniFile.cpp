@@ -1,8 +1,8 @@
 #include "samples/IniFile.h"
 
+#include "files/WholeFile.h"
 #include "platform/AppError.h"
 #include "platform/TextCodec.h"
-#include "samples/WholeFile.h"
 
 #include <QString>
 
@@ -248,7 +248,7 @@ void IniFile::WriteString(const std::string& path, const std::string& section,
                           const std::string& key, const std::string& value,
                           const std::string& codeset) {
   std::string existing;
-  if (const auto failure = WholeFile::Read(path, existing)) {
+  if (const auto failure = files::WholeFile::Read(path, existing)) {
     // A file we can't read is never replaced: its other lines would be lost.
     if (failure->error != ENOENT)
       Fail(path);
@@ -276,7 +276,7 @@ void IniFile::WriteString(const std::string& path, const std::string& section,
 
   // A settings file the user may write in a folder he may not is written in place, as the
   // profile functions would.
-  if (WholeFile::Replace(path, content))
+  if (files::WholeFile::Replace(path, content))
     Fail(path);
 }
 

@@ -1,4 +1,4 @@
-#include "samples/ChildProcess.h"
+#include "common/ChildProcess.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

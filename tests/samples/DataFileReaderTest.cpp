@@ -1,6 +1,6 @@
 #include "samples/DataFileReader.h"
 
-#include "SampleFiles.h"
+#include "common/SampleFiles.h"
 #include "platform/AppError.h"
 
 #include <QTemporaryDir>

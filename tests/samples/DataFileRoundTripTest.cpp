@@ -1,7 +1,7 @@
 #include "samples/DataFileReader.h"
 #include "samples/DataFileWriter.h"
 
-#include "SampleFiles.h"
+#include "common/SampleFiles.h"
 #include "common/ScratchFolder.h"
 #include "platform/DateTimeText.h"
 

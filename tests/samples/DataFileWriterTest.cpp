@@ -1,8 +1,8 @@
 #include "samples/DataFileWriter.h"
 
-#include "ChildProcess.h"
-#include "SampleFiles.h"
+#include "common/ChildProcess.h"
 #include "common/FifoReader.h"
+#include "common/SampleFiles.h"
 #include "platform/AppError.h"
 
 #include <QDir>

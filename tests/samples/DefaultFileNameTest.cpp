@@ -1,7 +1,7 @@
 #include "samples/DefaultFileName.h"
 #include "samples/ProgramFolder.h"
 
-#include "SampleFiles.h"
+#include "common/SampleFiles.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "samples/DataFileReader.h"
 
 #include "../fuzz/FuzzSettings.h"
-#include "SampleFiles.h"
+#include "common/SampleFiles.h"
 #include "platform/AppError.h"
 
 #include <QDir>

@@ -3,13 +3,13 @@
 // blocks): there, overwriting a block takes a new one, so writing a file in place needs as much
 // new space as a second copy, and can fail half way. What such a file keeps of its old self it
 // keeps best by taking the extents of a whole new copy at once. Any thread.
-#include "samples/FileSteps.h"
-#include "samples/WholeFile.h"
+#include "files/FileSteps.h"
+#include "files/WholeFile.h"
 
 #include <optional>
 #include <string>
 
-namespace samples {
+namespace files {
 
 // True where overwriting a block of the open file may take a new block: file systems that copy
 // on write always may, but for a btrfs file set not to; XFS, and such a btrfs file, do where the
@@ -25,4 +25,4 @@ bool MayCopyOnWrite(int fd);
 Outcome CloneOver(int fd, const std::string& name, int folderFd, int copyFd, size_t size,
                   std::optional<FileFailure>& failure);
 
-} // namespace samples
+} // namespace files

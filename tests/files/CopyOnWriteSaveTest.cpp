@@ -4,9 +4,9 @@
 // room, and check what the user is told and what the file's names then hold; and where the room
 // is there, that a file that must keep its inode holds exactly the new bytes, on btrfs and on XFS
 // where the file shares its blocks.
-#include "ChildProcess.h"
 #include "LoopFileSystem.h"
 #include "SaveHelpers.h"
+#include "common/ChildProcess.h"
 #include "common/SkipOrFail.h"
 
 #include <QDir>

@@ -1,11 +1,11 @@
-#include "samples/WholeFile.h"
+#include "files/WholeFile.h"
 
-#include "samples/CopyOnWrite.h"
-#include "samples/FileIdentity.h"
-#include "samples/FileSteps.h"
-#include "samples/InPlaceWrite.h"
-#include "samples/LinkFollower.h"
-#include "samples/StagedFile.h"
+#include "files/CopyOnWrite.h"
+#include "files/FileIdentity.h"
+#include "files/FileSteps.h"
+#include "files/InPlaceWrite.h"
+#include "files/LinkFollower.h"
+#include "files/StagedFile.h"
 
 #include "platform/WriteAll.h"
 
@@ -17,7 +17,7 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace samples {
+namespace files {
 namespace {
 
 constexpr std::string_view kNotRegular = "Not a regular file";
@@ -191,4 +191,4 @@ std::string AbsolutePath(const std::string& path) {
   return full.empty() ? path : full.string();
 }
 
-} // namespace samples
+} // namespace files

@@ -1,6 +1,6 @@
-#include "samples/StagedFile.h"
+#include "files/StagedFile.h"
 
-#include "samples/FileSteps.h"
+#include "files/FileSteps.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <unistd.h>
 
-namespace samples {
+namespace files {
 namespace {
 
 // The longest file name (one path component) that Linux file systems take.
@@ -109,4 +109,4 @@ int StagedFile::RenameOver(const std::string& base) {
   return 0;
 }
 
-} // namespace samples
+} // namespace files

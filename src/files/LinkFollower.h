@@ -4,7 +4,7 @@
 // through the link (which would show it half-written under its name). Any thread.
 #include <string>
 
-namespace samples {
+namespace files {
 
 struct FollowedPath {
   std::string path; // what the last link leads to (the path itself where it is no link); it
@@ -18,4 +18,4 @@ struct FollowedPath {
 // the user or the folder's owner. The folders on the way are left for the kernel to follow.
 FollowedPath FollowLinks(const std::string& path);
 
-} // namespace samples
+} // namespace files

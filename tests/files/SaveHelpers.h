@@ -3,8 +3,8 @@
 // writes, and a comparison of whole files that says where they differ.
 #include "samples/DataFileWriter.h"
 
-#include "ChildProcess.h"
-#include "SampleFiles.h"
+#include "common/ChildProcess.h"
+#include "common/SampleFiles.h"
 #include "platform/AppError.h"
 #include "platform/FormatSettings.h"
 

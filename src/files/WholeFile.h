@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace samples {
+namespace files {
 
 struct FileFailure {
   enum class Step {
@@ -63,4 +63,4 @@ public:
 // The absolute form of path, for messages (path itself when that cannot be made).
 std::string AbsolutePath(const std::string& path);
 
-} // namespace samples
+} // namespace files

@@ -1,9 +1,9 @@
 // A save that is killed part way (the program ended by the system, a power cut) must never leave
 // a file half-written under the name, where the next "&Open..." would load part of it without a
 // word, nor a stray copy beside it: the name holds the old file or the whole new one.
-#include "samples/WholeFile.h"
+#include "files/WholeFile.h"
 
-#include "SampleFiles.h"
+#include "common/SampleFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -65,7 +65,7 @@ TEST_P(KilledSave, LeavesTheOldFileOrTheWholeNewOne) {
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    samples::WholeFile::Replace(folder + "/target.txt", bytes);
+    files::WholeFile::Replace(folder + "/target.txt", bytes);
     _exit(0);
   }
   // Killed as soon as it writes the new bytes: into a file of its own, or under the name itself

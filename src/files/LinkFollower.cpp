@@ -1,6 +1,6 @@
-#include "samples/LinkFollower.h"
+#include "files/LinkFollower.h"
 
-#include "samples/FileSteps.h"
+#include "files/FileSteps.h"
 
 #include <cerrno>
 #include <fstream>
@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace samples {
+namespace files {
 namespace {
 
 // The kernel's own limit on links followed in one lookup.
@@ -65,4 +65,4 @@ FollowedPath FollowLinks(const std::string& path) {
   }
 }
 
-} // namespace samples
+} // namespace files

@@ -1,6 +1,6 @@
 #pragma once
 // The steps every save of WholeFile takes, each giving a FileFailure where it fails. Any thread.
-#include "samples/WholeFile.h"
+#include "files/WholeFile.h"
 
 #include <array>
 #include <optional>
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <sys/types.h>
 
-namespace samples {
+namespace files {
 
 FileFailure SystemFailure(FileFailure::Step step, int error);
 
@@ -75,4 +75,4 @@ private:
   bool listable_;
 };
 
-} // namespace samples
+} // namespace files

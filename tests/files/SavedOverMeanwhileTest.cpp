@@ -2,9 +2,9 @@
 // into the same folder, an editor that saves by rename) must not write into the file it opened,
 // which no name leads to any more: its points would go nowhere while success is reported, and a
 // reader that had just opened the name would read old and new mixed.
-#include "samples/WholeFile.h"
+#include "files/WholeFile.h"
 
-#include "SampleFiles.h"
+#include "common/SampleFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -28,7 +28,7 @@ void PrintTo(const MeanwhileCase& c, std::ostream* os) {
 
 class SavedOverMeanwhile : public ::testing::TestWithParam<MeanwhileCase> {
 protected:
-  void TearDown() override { samples::WholeFile::pauseForTests = nullptr; }
+  void TearDown() override { files::WholeFile::pauseForTests = nullptr; }
 };
 
 // Catches a save that, once its file has lost the name, writes its bytes into that file and
@@ -46,7 +46,7 @@ TEST_P(SavedOverMeanwhile, StartsOverOnTheFileTheNameLeadsTo) {
     ASSERT_EQ(link(target.c_str(), other.c_str()), 0);
   }
   int saves = 0;
-  samples::WholeFile::pauseForTests = [&](std::string_view step) {
+  files::WholeFile::pauseForTests = [&](std::string_view step) {
     if (step != c.step || (saves > 0 && !c.everyTime))
       return;
     ++saves;
@@ -55,13 +55,13 @@ TEST_P(SavedOverMeanwhile, StartsOverOnTheFileTheNameLeadsTo) {
     ASSERT_EQ(rename(theirs.c_str(), target.c_str()), 0);
   };
 
-  const std::optional<samples::FileFailure> failure =
-      samples::WholeFile::Replace(target, "our bytes\r\n");
+  const std::optional<files::FileFailure> failure =
+      files::WholeFile::Replace(target, "our bytes\r\n");
 
   ASSERT_GE(saves, 1) << "the other program never saved";
   if (c.everyTime) {
     ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->step, samples::FileFailure::Step::Open);
+    EXPECT_EQ(failure->step, files::FileFailure::Step::Open);
     EXPECT_EQ(test::ReadAll(target), "their bytes\r\n");
   } else {
     EXPECT_FALSE(failure) << failure->reason;

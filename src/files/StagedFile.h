@@ -7,7 +7,7 @@
 #include <string>
 #include <sys/types.h>
 
-namespace samples {
+namespace files {
 
 class StagedFile {
 public:
@@ -41,4 +41,4 @@ private:
   std::string temporary_; // the file's temporary name; empty while it has none
 };
 
-} // namespace samples
+} // namespace files

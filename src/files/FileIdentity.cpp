@@ -1,4 +1,4 @@
-#include "samples/FileIdentity.h"
+#include "files/FileIdentity.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace samples {
+namespace files {
 namespace {
 
 // The inode flags (chattr) that a file's owner may set on it and that say how it is kept: no
@@ -137,4 +137,4 @@ bool FolderKeepsItsNames(int folderFd) {
   return flags && (*flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
 }
 
-} // namespace samples
+} // namespace files

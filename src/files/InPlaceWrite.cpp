@@ -1,7 +1,7 @@
-#include "samples/InPlaceWrite.h"
+#include "files/InPlaceWrite.h"
 
-#include "samples/CopyOnWrite.h"
-#include "samples/FileSteps.h"
+#include "files/CopyOnWrite.h"
+#include "files/FileSteps.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace samples {
+namespace files {
 namespace {
 
 // The holes among the file's first `length` bytes: ranges without blocks, which read as zeros
@@ -149,4 +149,4 @@ std::optional<FileFailure> WriteInPlace(int fd, const std::string& name, std::st
   return CloseAfter(fd, std::move(failure));
 }
 
-} // namespace samples
+} // namespace files

@@ -1,4 +1,4 @@
-#include "samples/FileSteps.h"
+#include "files/FileSteps.h"
 
 #include "platform/WriteAll.h"
 
@@ -11,7 +11,7 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace samples {
+namespace files {
 
 FileFailure SystemFailure(FileFailure::Step step, int error) {
   return {step, error, std::generic_category().message(error)};
@@ -117,4 +117,4 @@ OpenFolder::~OpenFolder() {
     close(fd_);
 }
 
-} // namespace samples
+} // namespace files

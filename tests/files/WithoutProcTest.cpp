@@ -1,9 +1,9 @@
 // A container may mount no /proc, through which an unnamed file is given its name: saves there
 // must still make new files and replace old ones whole, under a temporary name for the moment.
-#include "samples/WholeFile.h"
+#include "files/WholeFile.h"
 
-#include "ChildProcess.h"
-#include "SampleFiles.h"
+#include "common/ChildProcess.h"
+#include "common/SampleFiles.h"
 #include "common/SkipOrFail.h"
 
 #include <QDir>
@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string Outcome(const std::optional<samples::FileFailure>& failure) {
+std::string Outcome(const std::optional<files::FileFailure>& failure) {
   return failure ? failure->reason : std::string("(no error)");
 }
 
@@ -43,8 +43,8 @@ TEST(WithoutProc, NewFilesAndReplacementsAreStillMadeWhole) {
     if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
         || mount("none", "/proc", "tmpfs", 0, nullptr) != 0 || access("/proc/self", F_OK) == 0)
       return std::string("(cannot hide /proc)");
-    return Outcome(samples::WholeFile::Replace(made, "new bytes\r\n")) + " / "
-           + Outcome(samples::WholeFile::Replace(replaced, "new bytes\r\n"));
+    return Outcome(files::WholeFile::Replace(made, "new bytes\r\n")) + " / "
+           + Outcome(files::WholeFile::Replace(replaced, "new bytes\r\n"));
   });
 
   if (outcome == "(cannot hide /proc)")

@@ -2,9 +2,9 @@
 // leaves the old file there as it was. These tests look at the disk itself, not only at what the
 // running system shows: a file system mounted again after a device that failed its writes, and a
 // copy of a disk image taken right after a save, which is what a crash would leave.
-#include "ChildProcess.h"
 #include "LoopFileSystem.h"
 #include "SaveHelpers.h"
+#include "common/ChildProcess.h"
 #include "common/SkipOrFail.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 // them over. Any thread.
 #include <sys/stat.h>
 
-namespace samples {
+namespace files {
 
 // Makes the new file at newFd the equal of the old one at oldFd (whose stat is old) in all but
 // its bytes, before a byte is written: false where it cannot be done, and the new file must
@@ -16,4 +16,4 @@ bool TakeIdentity(int oldFd, const struct stat& old, int newFd);
 // new name made in it could never be removed again.
 bool FolderKeepsItsNames(int folderFd);
 
-} // namespace samples
+} // namespace files

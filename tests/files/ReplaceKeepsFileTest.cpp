@@ -1,11 +1,11 @@
 // A save over an existing file changes its bytes and nothing else: who owns it, its permission
 // bits, its extended attributes and access control list, its other names. And the file it
 // reaches through a link is the one the system lets the user reach.
+#include "files/WholeFile.h"
 #include "samples/IniFile.h"
-#include "samples/WholeFile.h"
 
 #include "LoopFileSystem.h"
-#include "SampleFiles.h"
+#include "common/SampleFiles.h"
 #include "common/SkipOrFail.h"
 
 #include <QTemporaryDir>
@@ -158,7 +158,7 @@ TEST_P(ReplaceKeeps, TheFilesIdentity) {
     samples::IniFile::WriteString(path, "Camera", "Name", "New", "UTF-8");
     EXPECT_EQ(test::ReadAll(path), "[Camera]\r\nName=New\r\n");
   } else {
-    EXPECT_FALSE(samples::WholeFile::Replace(path, "new bytes\r\n"));
+    EXPECT_FALSE(files::WholeFile::Replace(path, "new bytes\r\n"));
     EXPECT_EQ(test::ReadAll(path), "new bytes\r\n");
   }
   EXPECT_EQ(IdentityOf(path), before);
@@ -264,14 +264,14 @@ TEST(ReplaceFollowsLinks, AsTheKernelFollowsThem) {
   ASSERT_EQ(symlink(target.c_str(), ours.c_str()), 0);
   test::WriteAll(target, "old bytes\r\n");
 
-  const std::optional<samples::FileFailure> refused =
-      samples::WholeFile::Replace(theirs, "new bytes\r\n");
+  const std::optional<files::FileFailure> refused =
+      files::WholeFile::Replace(theirs, "new bytes\r\n");
   ASSERT_TRUE(refused);
-  EXPECT_EQ(refused->step, samples::FileFailure::Step::Open);
+  EXPECT_EQ(refused->step, files::FileFailure::Step::Open);
   EXPECT_EQ(refused->error, EACCES);
   EXPECT_EQ(test::ReadAll(target), "old bytes\r\n");
 
-  EXPECT_FALSE(samples::WholeFile::Replace(ours, "new bytes\r\n"));
+  EXPECT_FALSE(files::WholeFile::Replace(ours, "new bytes\r\n"));
   EXPECT_EQ(test::ReadAll(target), "new bytes\r\n");
   struct stat info {};
   ASSERT_EQ(lstat(ours.c_str(), &info), 0);
@@ -281,7 +281,7 @@ TEST(ReplaceFollowsLinks, AsTheKernelFollowsThem) {
   const std::string later = dir.filePath("later.txt").toStdString();
   const std::string toLater = shared + "/later.txt";
   ASSERT_EQ(symlink(later.c_str(), toLater.c_str()), 0);
-  EXPECT_FALSE(samples::WholeFile::Replace(toLater, "new bytes\r\n"));
+  EXPECT_FALSE(files::WholeFile::Replace(toLater, "new bytes\r\n"));
   EXPECT_EQ(test::ReadAll(later), "new bytes\r\n");
   ASSERT_EQ(lstat(toLater.c_str(), &info), 0);
   EXPECT_TRUE(S_ISLNK(info.st_mode));
@@ -291,10 +291,10 @@ TEST(ReplaceFollowsLinks, AsTheKernelFollowsThem) {
   const std::string theirsToNever = shared + "/never.txt";
   ASSERT_EQ(symlink(never.c_str(), theirsToNever.c_str()), 0);
   ASSERT_EQ(lchown(theirsToNever.c_str(), kNobody, kNobody), 0);
-  const std::optional<samples::FileFailure> refusedNew =
-      samples::WholeFile::Replace(theirsToNever, "new bytes\r\n");
+  const std::optional<files::FileFailure> refusedNew =
+      files::WholeFile::Replace(theirsToNever, "new bytes\r\n");
   ASSERT_TRUE(refusedNew);
-  EXPECT_EQ(refusedNew->step, samples::FileFailure::Step::Open);
+  EXPECT_EQ(refusedNew->step, files::FileFailure::Step::Open);
   EXPECT_EQ(refusedNew->error, EACCES);
   EXPECT_NE(access(never.c_str(), F_OK), 0);
 }

@@ -6,9 +6,9 @@
 // free space cannot fill, the file-size limit) must leave the old file as it was.
 #include "samples/IniFile.h"
 
-#include "ChildProcess.h"
 #include "LoopFileSystem.h"
 #include "SaveHelpers.h"
+#include "common/ChildProcess.h"
 #include "common/SkipOrFail.h"
 #include "platform/AppError.h"
 

@@ -1,8 +1,8 @@
 // Catches "&Open..." following a file that another program keeps appending to: it was read until
 // the file stopped growing (or the disk filled), where the bytes it held when opened are meant.
-#include "samples/WholeFile.h"
+#include "files/WholeFile.h"
 
-#include "SampleFiles.h"
+#include "common/SampleFiles.h"
 
 #include <QTemporaryDir>
 #include <fcntl.h>
@@ -40,7 +40,7 @@ TEST(GrowingFile, IsReadAsItWasWhenOpened) {
   });
 
   std::string bytes;
-  const std::optional<samples::FileFailure> failure = samples::WholeFile::Read(path, bytes);
+  const std::optional<files::FileFailure> failure = files::WholeFile::Read(path, bytes);
   grower.join();
   close(writer);
   close(watch);

@@ -1,7 +1,7 @@
-#include "samples/CopyOnWrite.h"
+#include "files/CopyOnWrite.h"
 
-#include "samples/FileSteps.h"
-#include "samples/StagedFile.h"
+#include "files/FileSteps.h"
+#include "files/StagedFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace samples {
+namespace files {
 namespace {
 
 // Magic numbers that <linux/magic.h> does not hold.
@@ -144,4 +144,4 @@ Outcome CloneOver(int fd, const std::string& name, int folderFd, int copyFd, siz
   return Outcome::Failed;
 }
 
-} // namespace samples
+} // namespace files

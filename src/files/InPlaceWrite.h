@@ -1,13 +1,13 @@
 #pragma once
 // Writing new bytes over an existing regular file, for the files that cannot be replaced by a new
 // one. Any thread.
-#include "samples/WholeFile.h"
+#include "files/WholeFile.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace samples {
+namespace files {
 
 // Makes the open regular file fd (opened for writing), named name, hold exactly bytes, and closes
 // it. No old byte is overwritten before every check that can fail has passed: the file-size limit
@@ -20,4 +20,4 @@ namespace samples {
 std::optional<FileFailure> WriteInPlace(int fd, const std::string& name, std::string_view bytes,
                                         bool& nameLost);
 
-} // namespace samples
+} // namespace files
