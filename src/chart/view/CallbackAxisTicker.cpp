@@ -9,6 +9,8 @@ namespace chart::view {
 
 namespace {
 
+using LabelledTicks = CallbackAxisTicker::LabelledTicks;
+
 // The smallest step above `step` among those the plain ticker picks for readability: 1, 2, 2.5
 // and 5 times a power of ten.
 double ReadableStepAbove(double step) {
@@ -19,17 +21,6 @@ double ReadableStepAbove(double step) {
       return mantissa * magnitude;
   }
   return 10.0 * magnitude;
-}
-
-// `count` ticks spread evenly over the range: the first on its lower end and, from two on, the
-// last on its upper end itself, not on a sum that rounding could carry past it (QCustomPlot drops
-// ticks outside the range).
-QVector<double> Spread(const QCPRange& range, int count) {
-  QVector<double> ticks;
-  for (int i = 0; i + 1 < count; ++i)
-    ticks.append(range.lower + range.size() * i / (count - 1));
-  ticks.append(count > 1 ? range.upper : range.lower);
-  return ticks;
 }
 
 // QCustomPlot measures and draws tick labels 0.05 point larger than the axis's font, to get round
@@ -58,28 +49,32 @@ public:
         // Two average characters keep neighbouring labels apart as words are.
         gap_(2 * metrics_.averageCharWidth()) {}
 
-  int Length() const { return length_; }
-  // The room one label of `value`'s width takes with the gap after it.
-  int Span(double value) const { return DrawnWidth(metrics_, label_(value)) + gap_; }
-
-  // Whether the labels of `ticks` that are drawn number `wanted` or more, each a gap apart from
-  // the one before it.
-  bool Readable(const QVector<double>& ticks, int wanted) const {
+  // How many labels of `ticks` are drawn where only the ticks that `labels` names carry one, or
+  // -1 where two drawn neighbours touch, or their texts, set as words are, come closer than the
+  // gap.
+  int Drawn(const QVector<double>& ticks, const LabelledTicks& labels) const {
     int drawn = 0;
     double lastRight = -std::numeric_limits<double>::infinity();
+    double lastTextEnd = -std::numeric_limits<double>::infinity();
     for (const double tick : ticks) {
-      if (!range_.contains(tick))
+      if (!range_.contains(tick) || !labels.Carries(tick))
         continue;
-      const int width = DrawnWidth(metrics_, label_(tick));
-      const double left = left_ + (tick - range_.lower) / range_.size() * length_ - width / 2;
+      const QString text = label_(tick);
+      const double pixel = left_ + (tick - range_.lower) / range_.size() * length_;
+      const int width = DrawnWidth(metrics_, text);
+      const double left = pixel - width / 2;
       if (left < viewport_.left() || left + width > viewport_.right())
         continue;
-      if (left < lastRight + gap_)
-        return false;
+      // The ink may reach a little beyond the text's advance, or fall short of it.
+      const double advance = metrics_.horizontalAdvance(text);
+      const double textStart = pixel - advance / 2;
+      if (left < lastRight || textStart < lastTextEnd + gap_)
+        return -1;
       lastRight = left + width;
+      lastTextEnd = textStart + advance;
       ++drawn;
     }
-    return drawn >= wanted;
+    return drawn;
   }
 
 private:
@@ -94,53 +89,48 @@ private:
 
 } // namespace
 
-QMargins CallbackAxisTicker::EndLabelRoom(const QCPRange& range) const {
-  if (!label_)
-    return {};
-  const QFontMetrics metrics = DrawnMetrics(*axis_);
-  const int lower = DrawnWidth(metrics, label_(range.lower));
-  const int upper = DrawnWidth(metrics, label_(range.upper));
-  // A label starts half its width, cut to whole pixels, left of its tick and must end before the
-  // widget's last column; the upper end lies on the first pixel right of the axis rect.
-  return {lower / 2, 0, upper - upper / 2 + 1, 0};
+bool CallbackAxisTicker::LabelledTicks::Carries(double tick) const {
+  if (every <= 1)
+    return true;
+  const auto index = static_cast<long long>(std::llround(tick / step));
+  return ((index - first) % every + every) % every == 0;
 }
 
 double CallbackAxisTicker::getTickStep(const QCPRange& range) {
-  spread_ = 0;
   const double plain = QCPAxisTicker::getTickStep(range);
+  labelled_ = {};
   if (!label_ || axis_->axisRect()->width() <= 0 || !(range.size() > 0))
     return plain;
   const LabelRow row(*axis_, label_, range);
 
-  // Two labels wherever the labels of the range's ends fit apart, one otherwise.
-  const int wanted = row.Readable(Spread(range, 2), 2) ? 2 : 1;
-  for (double step = plain; step <= range.size(); step = ReadableStepAbove(step)) {
-    if (row.Readable(QCPAxisTicker::createTickVector(step, range), wanted))
-      return step;
+  // The most labels drawn a gap apart, at the finest step that draws them. A label on every tick
+  // comes first; a label on every second or fifth tick only where that draws more, the grid
+  // keeping its readable step. The labels drawn do not grow steadily with the step: a tick near
+  // an end loses its label at the widget's edge, and a coarser step may put two ticks inside where
+  // a finer one put one. A step beyond twice the range holds one tick at most.
+  int most = -1;
+  double chosen = plain;
+  for (const int every : {1, 2, 5}) {
+    for (double step = plain; step <= 2 * range.size(); step = ReadableStepAbove(step)) {
+      const QVector<double> ticks = QCPAxisTicker::createTickVector(step, range);
+      for (int first = 0; first < every; ++first) {
+        const LabelledTicks labels{step, every, first};
+        const int drawn = row.Drawn(ticks, labels);
+        if (drawn > most) {
+          most = drawn;
+          chosen = step;
+          labelled_ = labels;
+        }
+      }
+    }
   }
-
-  // No readable step gives them: as many ticks as fit from one end to the other, no closer than
-  // the plain ticker's step; at least the lower end's, which the axis leaves room for.
-  const double most =
-      std::min(range.size() / plain,
-               double(row.Length()) / std::max(row.Span(range.lower), row.Span(range.upper)));
-  for (spread_ = int(std::floor(most)) + 1; spread_ > 1; --spread_) {
-    if (row.Readable(Spread(range, spread_), spread_))
-      break;
-  }
-  return spread_ > 1 ? range.size() / (spread_ - 1) : range.size();
-}
-
-QVector<double> CallbackAxisTicker::createTickVector(double tickStep, const QCPRange& range) {
-  if (spread_ > 0)
-    return Spread(range, spread_);
-  return QCPAxisTicker::createTickVector(tickStep, range);
+  return chosen;
 }
 
 QString CallbackAxisTicker::getTickLabel(double tick, const QLocale& locale, QChar formatChar,
                                          int precision) {
   if (label_)
-    return label_(tick);
+    return labelled_.Carries(tick) ? label_(tick) : QString();
   return QCPAxisTicker::getTickLabel(tick, locale, formatChar, precision);
 }
 

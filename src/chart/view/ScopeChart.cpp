@@ -33,16 +33,16 @@ QCPItemRect* OverlayRect(QCustomPlot* plot, const QPen& pen) {
   return rect;
 }
 
-// A plot whose X axis leaves room beyond its ends for the labels of the range's ends, and that
-// lays itself out again when laying out moved the X axis. QCustomPlot chooses the ticks first,
-// for the place the axis had before; the X ticker fits its labels to that place, so after the
-// chart narrowed they would run into each other or over the widget's edge.
+// A plot that lays itself out again when laying out changed where the X axis lies. QCustomPlot
+// chooses the ticks first, for the place the axis had before; the X ticker fits its labels to
+// that place, so after the chart narrowed they would run into each other or over the widget's
+// edge. The margins are QCustomPlot's own, set by the size and the Y axis's labels: the X range
+// shown never moves the plot, so panning and zooming keep the time under the mouse where it is.
 class ScopePlot : public QCustomPlot {
 public:
   explicit ScopePlot(QWidget* parent)
       : QCustomPlot(parent),
-        xTicker_(QSharedPointer<chart::view::CallbackAxisTicker>::create(xAxis)),
-        leastMargins_(xAxis->axisRect()->minimumMargins()) {
+        xTicker_(QSharedPointer<chart::view::CallbackAxisTicker>::create(xAxis)) {
     xAxis->setTicker(xTicker_);
   }
 
@@ -50,18 +50,15 @@ public:
 
 protected:
   void updateLayout() override {
-    QCPAxisRect* rect = xAxis->axisRect();
-    // Each side takes the larger of QCustomPlot's own least margin and the end label's room.
-    rect->setMinimumMargins(leastMargins_ | xTicker_->EndLabelRoom(xAxis->range()));
-    const QRect before = rect->rect();
+    const QRect before = xAxis->axisRect()->rect();
     QCustomPlot::updateLayout();
-    if (rect->left() != before.left() || rect->width() != before.width())
+    const QRect after = xAxis->axisRect()->rect();
+    if (after.left() != before.left() || after.width() != before.width())
       QCustomPlot::updateLayout();
   }
 
 private:
   QSharedPointer<chart::view::CallbackAxisTicker> xTicker_;
-  QMargins leastMargins_;
 };
 
 } // namespace

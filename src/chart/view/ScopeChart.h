@@ -56,8 +56,7 @@ public:
   void SetYAutoScalingSpaceBelow(double percent);
 
   // The text of the X tick label for a value; it must give the same text for the same value. The
-  // X ticks are spaced so that the texts drawn never run into each other, and the axis leaves
-  // room beyond its ends for the texts of the range's ends.
+  // X ticks are spaced so that the texts drawn never run into each other.
   void SetOnXAxisCustomLabel(std::function<QString(double)> label);
 
   // Draws the chart afresh at its current size and writes it as a baseline JPEG, quality 90, to
