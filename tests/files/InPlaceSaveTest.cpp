@@ -113,6 +113,7 @@ struct HoleCase {
   size_t linesAfter; // none: the hole runs to the end of the file
   size_t points;     // fewer bytes than the old file, more than the lines before the hole
   bool fits;
+  off_t freeBytes = 1024 * 1024; // free on the disk when the save begins
 };
 
 void PrintTo(const HoleCase& c, std::ostream* os) {
@@ -158,7 +159,7 @@ TEST_P(HoleInTheOldFile, AnOverwriteThatCannotFillTheHoleLeavesTheOldFile) {
   ASSERT_EQ(chown(target.c_str(), test::kUnprivilegedId, test::kUnprivilegedId), 0);
   ASSERT_EQ(chmod(target.c_str(), 0200), 0);
   ASSERT_EQ(link(target.c_str(), other.c_str()), 0);
-  ASSERT_TRUE(disk.LeaveFree(kMiB));
+  ASSERT_TRUE(disk.LeaveFree(c.freeBytes));
   const unsigned long long freeBefore = disk.FreeBlocks();
   struct stat blocksBefore {};
   ASSERT_EQ(stat(target.c_str(), &blocksBefore), 0);
@@ -194,7 +195,11 @@ INSTANTIATE_TEST_SUITE_P(
         HoleCase{"Ext4GrowsOverAHoleLargerThanIsFree", "ext4", 3000, 2 * kMiB, 3000, 80001, false},
         // A 512 KiB hole, all of it overwritten by 660 KB.
         HoleCase{"Ext4HoleSmallerThanIsFree", "ext4", 3000, 512 * 1024, 3000, 22001, true},
-        HoleCase{"Ext2HoleSmallerThanIsFree", "ext2", 3000, 512 * 1024, 3000, 22001, true}),
+        HoleCase{"Ext2HoleSmallerThanIsFree", "ext2", 3000, 512 * 1024, 3000, 22001, true},
+        // 60 KiB of lines, an 8 MiB hole, 60 KiB of lines, each a whole number of blocks; 8.5 MB
+        // over them fill the hole, and exactly as much is free: the blocks of ext2's block map
+        // that take the hole's new blocks are not.
+        HoleCase{"Ext2HoleAsLargeAsIsFree", "ext2", 2048, 8 * kMiB, 2048, 283000, false, 8 * kMiB}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SizeLimitCase {
