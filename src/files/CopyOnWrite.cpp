@@ -110,6 +110,20 @@ bool MayCopyOnWrite(int fd) {
   }
 }
 
+bool NoRoom(int error) {
+  return error == ENOSPC || error == EDQUOT;
+}
+
+void TakeCopyOnWriteState(int fd, int copyFd) {
+  int flags = 0;
+  int copyFlags = 0;
+  if (ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0 || ioctl(copyFd, FS_IOC_GETFLAGS, &copyFlags) != 0)
+    return;
+  const int wanted = (copyFlags & ~FS_NOCOW_FL) | (flags & FS_NOCOW_FL);
+  if (wanted != copyFlags)
+    ioctl(copyFd, FS_IOC_SETFLAGS, &wanted);
+}
+
 Outcome CloneOver(int fd, const std::string& name, int folderFd, int copyFd, size_t size,
                   std::optional<FileFailure>& failure) {
   struct stat info {};
@@ -126,7 +140,12 @@ Outcome CloneOver(int fd, const std::string& name, int folderFd, int copyFd, siz
   const int reader = OpenForReading(fd, name);
   bool kept = false;
   bool changed = false;
+  // No room even for the clone that takes no data space: the clones over the file would find
+  // none either, with nothing to put back.
+  if (reader >= 0 && backup.Fd() < 0 && NoRoom(backup.Error()))
+    failure = SystemFailure(FileFailure::Step::Transfer, backup.Error());
   if (reader >= 0 && backup.Fd() >= 0) {
+    TakeCopyOnWriteState(fd, backup.Fd());
     const int error = CloneWhole(backup.Fd(), reader, oldSize, changed);
     kept = error == 0;
     if (!kept && !Unsupported(error))
