@@ -55,8 +55,8 @@ bool Unsupported(int error) {
 }
 
 // Makes `to` hold the first size bytes of `from` by sharing its extents: 0, or the errno value;
-// changed tells whether `to` was touched before a failure. A clone that ends in a part of a block
-// must end at the end of both files, so the whole blocks go first, then the file is cut (or
+// changed tells whether `to` may have been touched before a failure. A clone that ends in a part of
+// a block must end at the end of both files, so the whole blocks go first, then the file is cut (or
 // stretched) to size, then the last part follows.
 int CloneWhole(int to, int from, size_t size, bool& changed) {
   changed = false;
@@ -66,9 +66,14 @@ int CloneWhole(int to, int from, size_t size, bool& changed) {
   const auto block = static_cast<size_t>(std::max<blksize_t>(info.st_blksize, 1));
   const size_t whole = size / block * block;
   if (whole > 0) {
+    // A clone refused as such shares nothing; one that fails on the way (a full disk, a quota)
+    // may have taken some of the extents already.
     file_clone_range head{from, 0, whole, 0};
-    if (ioctl(to, FICLONERANGE, &head) != 0)
-      return errno;
+    if (ioctl(to, FICLONERANGE, &head) != 0) {
+      const int error = errno;
+      changed = !Unsupported(error);
+      return error;
+    }
   }
   changed = true;
   if (ftruncate(to, static_cast<off_t>(size)) != 0)
@@ -105,6 +110,20 @@ bool MayCopyOnWrite(int fd) {
   }
 }
 
+bool NoRoom(int error) {
+  return error == ENOSPC || error == EDQUOT;
+}
+
+void TakeCopyOnWriteState(int fd, int copyFd) {
+  int flags = 0;
+  int copyFlags = 0;
+  if (ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0 || ioctl(copyFd, FS_IOC_GETFLAGS, &copyFlags) != 0)
+    return;
+  const int wanted = (copyFlags & ~FS_NOCOW_FL) | (flags & FS_NOCOW_FL);
+  if (wanted != copyFlags)
+    ioctl(copyFd, FS_IOC_SETFLAGS, &wanted);
+}
+
 Outcome CloneOver(int fd, const std::string& name, int folderFd, int copyFd, size_t size,
                   std::optional<FileFailure>& failure) {
   struct stat info {};
@@ -121,7 +140,12 @@ Outcome CloneOver(int fd, const std::string& name, int folderFd, int copyFd, siz
   const int reader = OpenForReading(fd, name);
   bool kept = false;
   bool changed = false;
+  // No room even for the clone that takes no data space: the clones over the file would find
+  // none either, with nothing to put back.
+  if (reader >= 0 && backup.Fd() < 0 && NoRoom(backup.Error()))
+    failure = SystemFailure(FileFailure::Step::Transfer, backup.Error());
   if (reader >= 0 && backup.Fd() >= 0) {
+    TakeCopyOnWriteState(fd, backup.Fd());
     const int error = CloneWhole(backup.Fd(), reader, oldSize, changed);
     kept = error == 0;
     if (!kept && !Unsupported(error))

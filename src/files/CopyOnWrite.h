@@ -16,6 +16,14 @@ namespace files {
 // file shares blocks with a copy of it.
 bool MayCopyOnWrite(int fd);
 
+// True for the errno values of a full disk and of a quota. Where blocks are copied on write, an
+// overwrite takes as much new room as a copy: a copy so refused means the overwrite would be too.
+bool NoRoom(int error);
+
+// Gives the empty file copyFd the no-copy-on-write state (chattr +C) of the file fd, which a new
+// file takes from its folder instead: btrfs shares no extents between files of the two kinds.
+void TakeCopyOnWriteState(int fd, int copyFd);
+
 // Makes the regular file fd, named name in the open folder folderFd, hold the first size bytes of
 // copyFd (a whole, synced file on the same file system, open for reading) by sharing its extents:
 // no new data space is needed, so the file keeps its inode, its other names and its owner

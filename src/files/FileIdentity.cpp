@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <linux/fs.h>
 #include <optional>
 #include <string>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
@@ -134,7 +136,19 @@ bool TakeIdentity(int oldFd, const struct stat& old, int newFd) {
 
 bool FolderKeepsItsNames(int folderFd) {
   const std::optional<int> flags = InodeFlags(folderFd);
-  return flags && (*flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+  if (flags)
+    return (*flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+  // A file system without inode flags keeps no names. A folder opened only as a place (O_PATH)
+  // takes no ioctl, but statx tells the same two flags where the file system keeps them.
+  if (errno != EBADF)
+    return false;
+  constexpr __u64 kKept = STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE;
+  struct statx info {};
+  if (statx(folderFd, "", AT_EMPTY_PATH, 0, &info) == 0
+      && (info.stx_attributes_mask & kKept) == kKept)
+    return (info.stx_attributes & kKept) != 0;
+  // Where they cannot be learnt, a name made there might never be removed again.
+  return true;
 }
 
 } // namespace files

@@ -13,7 +13,8 @@ namespace files {
 bool TakeIdentity(int oldFd, const struct stat& old, int newFd);
 
 // True where the open folder is append-only or immutable: a file in it cannot be replaced, and a
-// new name made in it could never be removed again.
+// new name made in it could never be removed again. True too where a folder opened only as a
+// place (O_PATH) does not tell.
 bool FolderKeepsItsNames(int folderFd);
 
 } // namespace files

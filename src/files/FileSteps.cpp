@@ -18,9 +18,17 @@ FileFailure SystemFailure(FileFailure::Step step, int error) {
 }
 
 std::optional<FileFailure> SyncToDisk(int fd) {
-  if (fsync(fd) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP)
+  if (WholeFile::pauseForTests)
+    WholeFile::pauseForTests("syncing");
+  if (fsync(fd) == 0)
     return std::nullopt;
-  return SystemFailure(FileFailure::Step::Transfer, errno);
+  const int error = errno;
+  // A pipe, a socket or a character device holds nothing to flush. Any other refusal, a file
+  // system turned read-only after an error among them, may leave the bytes off the disk.
+  struct stat info {};
+  if (error == EINVAL && fstat(fd, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+    return std::nullopt;
+  return SystemFailure(FileFailure::Step::Transfer, error);
 }
 
 std::optional<FileFailure> CheckSizeLimit(size_t size) {

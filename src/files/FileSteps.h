@@ -33,7 +33,8 @@ int ReadFirst(int fd, size_t size, std::string& bytes);
 // Fails where the file-size limit keeps a file from reaching size bytes.
 std::optional<FileFailure> CheckSizeLimit(size_t size);
 
-// Flushes what the file or folder holds to disk.
+// Flushes what the file or folder holds to disk: a failure where that fails, but for a file that
+// cannot be flushed at all (a pipe, a character device).
 std::optional<FileFailure> SyncToDisk(int fd);
 
 // Closes fd, which counts as part of the writing: a file system may report a failed write here.

@@ -43,18 +43,37 @@ std::optional<FileFailure> CheckFree(int fd, unsigned long long bytes) {
   return std::nullopt;
 }
 
+// The most blocks that a block map (ext2, ext3: 32-bit block numbers in blocks of their own) may
+// take to map `blocks` new blocks in one run: a block of them for every so many blocks, one for
+// every so many of those, and a third level; a run that starts part way into each takes one more
+// at each level. An extent tree takes fewer.
+unsigned long long MapBlocks(unsigned long long blocks, unsigned long long blockSize) {
+  const unsigned long long perBlock = std::max(blockSize / 4, 2ULL);
+  unsigned long long total = 0;
+  unsigned long long span = perBlock;
+  for (int level = 0; level < 3; ++level, span *= perBlock)
+    total += (blocks + span - 1) / span + 1;
+  return total;
+}
+
 // Takes the blocks for the holes among the file's first `length` bytes, so that overwriting them
-// cannot meet a full disk half way. The free space is looked at first: a reservation that cannot
-// be whole is not begun (one begun and given back may leave the file a block of extent tree).
-// Where the file system reserves nothing (ext2), that look is all there is. A refusal gives back
-// what was taken.
+// cannot meet a full disk half way. The free space is looked at first, with the blocks that map
+// the hole's new ones: a reservation that cannot be whole is not begun (one begun and given back
+// may leave the file a block of extent tree). Where the file system reserves nothing (ext2), that
+// look is all there is. A refusal gives back what was taken.
 std::optional<FileFailure> ReserveHoles(int fd, off_t length) {
   const std::vector<std::pair<off_t, off_t>> holes = Holes(fd, length);
-  unsigned long long holeBytes = 0;
-  for (const auto& [start, end] : holes)
-    holeBytes += static_cast<unsigned long long>(end - start);
   if (holes.empty())
     return std::nullopt;
+  struct stat info {};
+  if (fstat(fd, &info) != 0)
+    return SystemFailure(FileFailure::Step::Transfer, errno);
+  const auto block = static_cast<unsigned long long>(std::max<blksize_t>(info.st_blksize, 1));
+  unsigned long long holeBytes = 0;
+  for (const auto& [start, end] : holes) {
+    const auto bytes = static_cast<unsigned long long>(end - start);
+    holeBytes += bytes + MapBlocks((bytes + block - 1) / block, block) * block;
+  }
   if (auto failure = CheckFree(fd, holeBytes))
     return failure;
   for (size_t i = 0; i < holes.size(); ++i) {

@@ -44,17 +44,25 @@ Outcome SaveThroughCopy(int fd, const struct stat& info, const std::string& name
   // no room, writing in place would fail half way.
   const bool copyOnWrite = MayCopyOnWrite(fd);
   // Until it takes the old file's owner and permissions, the new file is ours alone. A folder
-  // closed to us or a file system that refuses another file leaves only the old file to write.
+  // closed to us or a file system that refuses another file leaves only the old file to write,
+  // but for a copy-on-write file system that has no room for the copy: the overwrite would meet
+  // the same refusal half way.
   StagedFile staged(folder.Get(), base, 0600);
-  if (staged.Fd() < 0)
-    return Outcome::NotPossible;
+  if (staged.Fd() < 0) {
+    if (!copyOnWrite || !NoRoom(staged.Error()))
+      return Outcome::NotPossible;
+    failure = SystemFailure(FileFailure::Step::Transfer, staged.Error());
+    return Outcome::Failed;
+  }
+  if (copyOnWrite)
+    TakeCopyOnWriteState(fd, staged.Fd());
   // A file with other names would keep its old bytes under them if it were replaced.
   const bool replaceable = info.st_nlink == 1 && TakeIdentity(fd, info, staged.Fd());
   if (!replaceable && !copyOnWrite)
     return Outcome::NotPossible;
   if (const int error = platform::WriteAll(staged.Fd(), bytes)) {
     // No room for a second copy: the old file's own blocks may still take the new bytes.
-    if ((error == ENOSPC || error == EDQUOT) && !copyOnWrite)
+    if (NoRoom(error) && !copyOnWrite)
       return Outcome::NotPossible;
     failure = SystemFailure(FileFailure::Step::Transfer, error);
     return Outcome::Failed;

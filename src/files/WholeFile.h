@@ -56,7 +56,8 @@ public:
 
   // Where tests make another program's save under the same name slip in: called once the path
   // is open ("opened") and just before an in-place save overwrites its first old byte
-  // ("overwriting"). Empty in the program.
+  // ("overwriting"); and where they make a file system fail between a write and its flush: just
+  // before each flush of a file or a folder ("syncing"). Empty in the program.
   static inline std::function<void(std::string_view step)> pauseForTests;
 };
 

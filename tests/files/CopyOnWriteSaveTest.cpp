@@ -8,6 +8,7 @@
 #include "SaveHelpers.h"
 #include "common/ChildProcess.h"
 #include "common/SkipOrFail.h"
+#include "files/WholeFile.h"
 
 #include <QDir>
 #include <QString>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <string>
+#include <string_view>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,7 +62,7 @@ struct QuotaCase {
 };
 
 // Sets the empty file at path not to copy on write: btrfs then overwrites its blocks where they
-// lie, as other file systems do.
+// lie, as other file systems do. A folder so set gives the setting to the files made in it.
 bool SetNoCopyOnWrite(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   int flags = 0;
@@ -71,20 +73,32 @@ bool SetNoCopyOnWrite(const std::string& path) {
   return set;
 }
 
+// The inode flags (chattr) of the file at path; -1 where they cannot be read.
+int InodeFlags(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int flags = -1;
+  if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0)
+    flags = -1;
+  if (fd >= 0)
+    close(fd);
+  return flags;
+}
+
 void PrintTo(const QuotaCase& c, std::ostream* os) {
   *os << c.name;
 }
 
 class QuotaOnACopyOnWriteDisk : public ::testing::TestWithParam<QuotaCase> {};
 
-// Catches a save that, finding no room under a quota for a copy of the file, writes the file in
-// place instead: there the overwritten blocks take as much new room as the copy did, the quota
-// stops the overwrite half way, and the file keeps the new lines it got before its old ones. The
-// save must fail with the old bytes under every name of the file. And where the quota leaves
-// room for a copy, a file with a second name, which cannot be replaced, must hold exactly the new
-// bytes under both names, whether they are fewer or more than the old (a length not a whole
-// number of blocks, so the copy's last part block is taken over too). A file set not to copy on
-// write needs no new room to be overwritten, and is saved in place under the same quota.
+// Catches a save that, finding no room under a quota for a copy of the file (to make it at all,
+// or to write it), writes the file in place instead: there the overwritten blocks take as much new
+// room as the copy did, the quota stops the overwrite half way, and the file keeps the new lines it
+// got before its old ones. The save must fail with the old bytes under every name of the file. And
+// where the quota leaves room for a copy, a file with a second name, which cannot be replaced, must
+// hold exactly the new bytes under both names, whether they are fewer or more than the old (a
+// length not a whole number of blocks, so the copy's last part block is taken over too). A file set
+// not to copy on write needs no new room to be overwritten, and is saved in place under the same
+// quota.
 TEST_P(QuotaOnACopyOnWriteDisk, KeepsTheOldFileOrWritesAllOfTheNew) {
   const QuotaCase& c = GetParam();
   const test::LoopFileSystem disk("btrfs", 131072);
@@ -144,6 +158,14 @@ INSTANTIATE_TEST_SUITE_P(
         // 3.6 MB of old lines, 3.3 MB saved over them, 1 MiB left under the limit.
         QuotaCase{"OwnFileNoRoomForACopy", false, 120000, 110001, kMiB, false},
         QuotaCase{"SecondNameNoRoomForACopy", true, 120000, 110001, kMiB, false},
+        // 1.5 MB of old lines, 3 MB saved over them, a few KiB left under the limit: the quota
+        // refuses to make the copy at all, or then to write it.
+        QuotaCase{"OwnFileRoomFor24KiB", false, 50000, 100001, 24 * 1024, false},
+        QuotaCase{"OwnFileRoomFor40KiB", false, 50000, 100001, 40 * 1024, false},
+        QuotaCase{"OwnFileRoomFor56KiB", false, 50000, 100001, 56 * 1024, false},
+        QuotaCase{"OwnFileRoomFor96KiB", false, 50000, 100001, 96 * 1024, false},
+        QuotaCase{"SecondNameRoomFor40KiB", true, 50000, 100001, 40 * 1024, false},
+        QuotaCase{"SecondNameRoomFor56KiB", true, 50000, 100001, 56 * 1024, false},
         // Room for a copy and more: the file takes over the copy's blocks, 3.3 MB or 4.5 MB.
         QuotaCase{"SecondNameShrinks", true, 120000, 110001, 8 * kMiB, true},
         QuotaCase{"SecondNameGrows", true, 120000, 150001, 8 * kMiB, true},
@@ -151,6 +173,40 @@ INSTANTIATE_TEST_SUITE_P(
         QuotaCase{"OwnFileNotCopiedOnWrite", false, 120000, 110001, kMiB, true, true},
         QuotaCase{"SecondNameNotCopiedOnWrite", true, 120000, 110001, kMiB, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Catches a save over a file that copies on write in a btrfs folder set not to (chattr +C) after
+// the file was made there: the copy took the folder's setting, btrfs refused to clone between the
+// two kinds, and the file was written in place, on a disk where the overwritten blocks take new
+// ones that a quota or a full disk can refuse half way. The file, which must keep its inode (it
+// has a second name), must take the copy's extents and hold exactly the new bytes, and still copy
+// on write.
+TEST(NoCopyOnWriteFolder, AFileMadeBeforeTheSettingIsClonedOver) {
+  const test::LoopFileSystem disk("btrfs", 131072);
+  if (!disk.Error().isEmpty())
+    ORVELLA_SKIP_OR_FAIL() << "no btrfs file system: " << disk.Error().toStdString();
+  const std::string folder = disk.Root() + "/folder";
+  const std::string target = folder + "/target.txt";
+  const std::string other = folder + "/other name.txt";
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  test::WriteAll(target, BytesOf(2000, kOldValue));
+  ASSERT_EQ(link(target.c_str(), other.c_str()), 0);
+  ASSERT_TRUE(SetNoCopyOnWrite(folder));
+  bool inPlace = false;
+  files::WholeFile::pauseForTests = [&](std::string_view step) {
+    inPlace = inPlace || step == "overwriting";
+  };
+
+  const std::string message = Save(target, 3001);
+
+  files::WholeFile::pauseForTests = nullptr;
+  EXPECT_EQ(message, "(no error)");
+  EXPECT_FALSE(inPlace) << "written in place";
+  EXPECT_TRUE(Holds(target, BytesOf(3001)));
+  EXPECT_TRUE(Holds(other, BytesOf(3001)));
+  EXPECT_FALSE(InodeFlags(target) & FS_NOCOW_FL);
+  EXPECT_EQ(QDir(QString::fromStdString(folder)).entryList(QDir::Files | QDir::Hidden),
+            (QStringList{"other name.txt", "target.txt"}));
+}
 
 // Catches a save over an XFS file that shares its blocks with a copy of it (cp --reflink) and
 // cannot be replaced (it has a second name): the file must hold exactly the new bytes under both

@@ -1,16 +1,19 @@
 // A save reports success only once the new file is lasting on the disk, and a save that fails
 // leaves the old file there as it was. These tests look at the disk itself, not only at what the
-// running system shows: a file system mounted again after a device that failed its writes, and a
-// copy of a disk image taken right after a save, which is what a crash would leave.
+// running system shows: a file system mounted again after a device that failed its writes or
+// after it turned read-only on an error, and a copy of a disk image taken right after a save,
+// which is what a crash would leave.
 #include "LoopFileSystem.h"
 #include "SaveHelpers.h"
 #include "common/ChildProcess.h"
 #include "common/SkipOrFail.h"
+#include "files/WholeFile.h"
 
 #include <QDir>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,5 +115,74 @@ INSTANTIATE_TEST_SUITE_P(Saves, UnlistableFolder,
                          ::testing::Values(UnlistableCase{"NewFile", false},
                                            UnlistableCase{"SavedOver", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusedSyncCase {
+  const char* name;
+  bool secondName; // the file keeps its inode and is written in place
+  size_t points;   // saved over 2,000 old lines
+  int sync;        // the save's flush (1, 2 ...) before which the file system fails
+  // Whether the disk keeps the old file: an in-place save whose first flush was done has that
+  // step (the growth, or the overwrite) on the disk, which a read-only disk lets it undo no more.
+  bool oldOnDisk;
+};
+
+void PrintTo(const RefusedSyncCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RefusedSync : public ::testing::TestWithParam<RefusedSyncCase> {
+protected:
+  void TearDown() override { files::WholeFile::pauseForTests = nullptr; }
+};
+
+// Catches a save that takes a flush refused with EROFS for one that is done: an ext4 disk mounted
+// errors=remount-ro that finds an error turns read-only, and answers every flush so, bytes just
+// written among them; the user was told the save was done while the disk kept the old file. The
+// disk fails between a write of the save and its flush: each flush in turn, of the copy or the
+// file written in place, and of the folder. The save must fail, and where nothing of it was on
+// the disk yet, the disk, mounted again, hold the old file under every name.
+TEST_P(RefusedSync, AFlushRefusedAsReadOnlyFailsTheSave) {
+  const RefusedSyncCase& c = GetParam();
+  test::LoopFileSystem disk("ext4", 8 * 1024);
+  if (!disk.Error().isEmpty() || !disk.Remount("errors=remount-ro,commit=300"))
+    ORVELLA_SKIP_OR_FAIL() << "no ext4 file system: " << disk.Error().toStdString();
+  const std::string target = disk.Root() + "/target.txt";
+  const std::string other = disk.Root() + "/other name.txt";
+  const std::string old = BytesOf(2000, kOldValue);
+  test::WriteAll(target, old);
+  if (c.secondName) {
+    ASSERT_EQ(link(target.c_str(), other.c_str()), 0);
+  }
+  ASSERT_TRUE(FlushToDisk(target));
+  int syncs = 0;
+  bool failed = false;
+  files::WholeFile::pauseForTests = [&](std::string_view step) {
+    if (step == "syncing" && ++syncs == c.sync)
+      failed = disk.FailWithAnError();
+  };
+
+  const std::string message = Save(target, c.points);
+
+  files::WholeFile::pauseForTests = nullptr;
+  ASSERT_TRUE(failed) << "the file system did not fail, after " << syncs << " flushes";
+  EXPECT_EQ(message, "Stream write error");
+  ASSERT_TRUE(disk.Remount()) << disk.Error().toStdString();
+  if (c.oldOnDisk) {
+    EXPECT_TRUE(Holds(target, old));
+  }
+  if (c.oldOnDisk && c.secondName) {
+    EXPECT_TRUE(Holds(other, old));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, RefusedSync,
+    ::testing::Values(RefusedSyncCase{"OneNameTheCopy", false, 1000, 1, true},
+                      RefusedSyncCase{"OneNameTheFolder", false, 1000, 2, true},
+                      RefusedSyncCase{"TwoNamesShorterTheOverwrite", true, 1000, 1, true},
+                      RefusedSyncCase{"TwoNamesShorterTheCut", true, 1000, 2, false},
+                      RefusedSyncCase{"TwoNamesLongerTheGrowth", true, 3000, 1, true},
+                      RefusedSyncCase{"TwoNamesLongerTheOverwrite", true, 3000, 2, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

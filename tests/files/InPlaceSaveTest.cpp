@@ -113,6 +113,7 @@ struct HoleCase {
   size_t linesAfter; // none: the hole runs to the end of the file
   size_t points;     // fewer bytes than the old file, more than the lines before the hole
   bool fits;
+  off_t freeBytes = 1024 * 1024; // free on the disk when the save begins
 };
 
 void PrintTo(const HoleCase& c, std::ostream* os) {
@@ -158,7 +159,7 @@ TEST_P(HoleInTheOldFile, AnOverwriteThatCannotFillTheHoleLeavesTheOldFile) {
   ASSERT_EQ(chown(target.c_str(), test::kUnprivilegedId, test::kUnprivilegedId), 0);
   ASSERT_EQ(chmod(target.c_str(), 0200), 0);
   ASSERT_EQ(link(target.c_str(), other.c_str()), 0);
-  ASSERT_TRUE(disk.LeaveFree(kMiB));
+  ASSERT_TRUE(disk.LeaveFree(c.freeBytes));
   const unsigned long long freeBefore = disk.FreeBlocks();
   struct stat blocksBefore {};
   ASSERT_EQ(stat(target.c_str(), &blocksBefore), 0);
@@ -194,7 +195,11 @@ INSTANTIATE_TEST_SUITE_P(
         HoleCase{"Ext4GrowsOverAHoleLargerThanIsFree", "ext4", 3000, 2 * kMiB, 3000, 80001, false},
         // A 512 KiB hole, all of it overwritten by 660 KB.
         HoleCase{"Ext4HoleSmallerThanIsFree", "ext4", 3000, 512 * 1024, 3000, 22001, true},
-        HoleCase{"Ext2HoleSmallerThanIsFree", "ext2", 3000, 512 * 1024, 3000, 22001, true}),
+        HoleCase{"Ext2HoleSmallerThanIsFree", "ext2", 3000, 512 * 1024, 3000, 22001, true},
+        // 60 KiB of lines, an 8 MiB hole, 60 KiB of lines, each a whole number of blocks; 8.5 MB
+        // over them fill the hole, and exactly as much is free: the blocks of ext2's block map
+        // that take the hole's new blocks are not.
+        HoleCase{"Ext2HoleAsLargeAsIsFree", "ext2", 2048, 8 * kMiB, 2048, 283000, false, 8 * kMiB}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SizeLimitCase {
@@ -317,10 +322,24 @@ TEST(InPlaceSave, ARefusedRenameLeavesTheFileToBeWrittenInPlace) {
             (QStringList{"source.txt", "target.txt"}));
 }
 
+struct AppendOnlyCase {
+  const char* name;
+  mode_t folderMode;
+  bool asItsUser; // the folder's and the file's user saves, not the superuser
+};
+
+void PrintTo(const AppendOnlyCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class AppendOnlyFolder : public ::testing::TestWithParam<AppendOnlyCase> {};
+
 // Catches a save into an append-only folder (chattr +a) that leaves a full-size copy beside the
 // file after every save: the copy can be made there but neither renamed nor removed. Such a folder
-// has the file written in place at once.
-TEST(InPlaceSave, AnAppendOnlyFolderHasTheFileWrittenInPlace) {
+// has the file written in place at once, also where its user may write in it but not list it
+// (mode 0333), which is opened only as a place, whose flags the ioctl cannot read.
+TEST_P(AppendOnlyFolder, HasTheFileWrittenInPlace) {
+  const AppendOnlyCase& c = GetParam();
   const test::LoopFileSystem disk("ext4", 4096);
   if (!disk.Error().isEmpty())
     ORVELLA_SKIP_OR_FAIL() << "no ext4 file system: " << disk.Error().toStdString();
@@ -328,6 +347,9 @@ TEST(InPlaceSave, AnAppendOnlyFolderHasTheFileWrittenInPlace) {
   const std::string target = folder + "/target.txt";
   ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
   test::WriteAll(target, "old bytes\r\n");
+  ASSERT_EQ(chown(folder.c_str(), test::kUnprivilegedId, test::kUnprivilegedId), 0);
+  ASSERT_EQ(chown(target.c_str(), test::kUnprivilegedId, test::kUnprivilegedId), 0);
+  ASSERT_EQ(chmod(folder.c_str(), c.folderMode), 0);
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
   int flags = 0;
@@ -335,12 +357,20 @@ TEST(InPlaceSave, AnAppendOnlyFolderHasTheFileWrittenInPlace) {
   flags |= FS_APPEND_FL;
   ASSERT_EQ(ioctl(fd, FS_IOC_SETFLAGS, &flags), 0);
   close(fd);
+  const auto save = [&](size_t points) {
+    return c.asItsUser ? test::SaveAsAnOrdinaryUser(target, points) : Save(target, points);
+  };
 
-  EXPECT_EQ(Save(target, 100), "(no error)");
-  EXPECT_EQ(Save(target, 200), "(no error)");
+  EXPECT_EQ(save(100), "(no error)");
+  EXPECT_EQ(save(200), "(no error)");
   EXPECT_TRUE(Holds(target, BytesOf(200)));
   EXPECT_EQ(QDir(QString::fromStdString(folder)).entryList(QDir::Files | QDir::Hidden),
             QStringList{"target.txt"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Folders, AppendOnlyFolder,
+                         ::testing::Values(AppendOnlyCase{"Listable", 0755, false},
+                                           AppendOnlyCase{"UnlistableToItsUser", 0333, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

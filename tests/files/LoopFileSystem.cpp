@@ -1,6 +1,7 @@
 #include "LoopFileSystem.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <algorithm>
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace test {
@@ -164,6 +166,19 @@ bool LoopFileSystem::FillStore(off_t bytes) const {
 
 bool LoopFileSystem::EmptyStore() const {
   return !store_.isEmpty() && unlink(Native(store_ + "/filler").constData()) == 0;
+}
+
+bool LoopFileSystem::FailWithAnError() const {
+  // The file system's sysfs folder is named after its device, which its mount point tells.
+  struct stat root {};
+  if (stat(Native(mountPoint_).constData(), &root) != 0)
+    return false;
+  const QString device =
+      QString("/sys/dev/block/%1:%2").arg(major(root.st_dev)).arg(minor(root.st_dev));
+  const QString name = QFileInfo(device).canonicalFilePath().section('/', -1);
+  QFile trigger("/sys/fs/ext4/" + name + "/trigger_fs_error");
+  return !name.isEmpty() && trigger.open(QIODevice::WriteOnly) && trigger.write("1") == 1
+         && trigger.flush();
 }
 
 bool LoopFileSystem::Remount(const QString& mountOptions) {

@@ -46,6 +46,10 @@ public:
   bool FillStore(off_t bytes) const;
   // Removes what FillStore put on the tmpfs, so that the device takes every write again.
   bool EmptyStore() const;
+  // Makes an ext4 file system act as on an error found on its disk (through its sysfs
+  // trigger_fs_error): mounted with errors=remount-ro, it refuses every write and flush from then
+  // on with EROFS, and nothing more reaches the disk. False where it cannot be done.
+  bool FailWithAnError() const;
   // Unmounts the file system and mounts its image again, as a restart would: what it then shows
   // is what reached the device. mountOptions go to mount with "loop" (such as "commit=300").
   // Error() says why, where it fails.
