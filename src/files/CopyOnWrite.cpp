@@ -134,8 +134,11 @@ Outcome CloneOver(int fd, const std::string& name, int folderFd, int copyFd, siz
   if (!StillNamed(fd, name))
     return Outcome::NameLost;
   const int error = CloneWhole(fd, copyFd, size, changed);
-  if (error == 0)
+  if (error == 0) {
+    if (WholeFile::pauseForTests)
+      WholeFile::pauseForTests("synced");
     return Outcome::Done;
+  }
   if (!changed && Unsupported(error))
     return Outcome::NotPossible;
   if (kept && changed)

@@ -146,6 +146,8 @@ std::optional<FileFailure> WriteInPlace(int fd, const std::string& name, std::st
   }
   if (failure)
     Restore(fd, old, oldSize);
+  else if (WholeFile::pauseForTests)
+    WholeFile::pauseForTests("synced");
   return CloseAfter(fd, std::move(failure));
 }
 

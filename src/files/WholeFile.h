@@ -55,8 +55,9 @@ public:
   static std::optional<FileFailure> Replace(const std::string& path, std::string_view bytes);
 
   // Where tests make another program's save under the same name slip in: called once the path
-  // is open ("opened") and just before an in-place save overwrites its first old byte
-  // ("overwriting"). Empty in the program.
+  // is open ("opened"), just before an in-place save overwrites its first old byte
+  // ("overwriting"), and once an in-place save or a clone has all its new bytes on the disk
+  // ("synced"). Empty in the program.
   static inline std::function<void(std::string_view step)> pauseForTests;
 };
 
