@@ -1,6 +1,7 @@
 #include "files/CopyOnWrite.h"
 
 #include "files/FileSteps.h"
+#include "files/SaveLock.h"
 #include "files/StagedFile.h"
 
 #include <algorithm>
@@ -107,6 +108,9 @@ bool MayCopyOnWrite(int fd) {
 
 Outcome CloneOver(int fd, const std::string& name, int folderFd, int copyFd, size_t size,
                   std::optional<FileFailure>& failure) {
+  // The old extents are taken once another save of ours is done with the file; the name is
+  // looked at after that, before the first clone.
+  HoldForSave(fd);
   struct stat info {};
   if (fstat(fd, &info) != 0) {
     failure = SystemFailure(FileFailure::Step::Transfer, errno);

@@ -2,6 +2,7 @@
 
 #include "files/CopyOnWrite.h"
 #include "files/FileSteps.h"
+#include "files/SaveLock.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -108,6 +109,12 @@ void Restore(int fd, const std::optional<std::string>& old, size_t oldSize) {
 
 std::optional<FileFailure> WriteInPlace(int fd, const std::string& name, std::string_view bytes,
                                         bool& nameLost) {
+  // The old length and bytes are taken once another save of ours is done with the file, and
+  // only where that save, or another program's, has not given the name to another file.
+  HoldForSave(fd);
+  nameLost = !StillNamed(fd, name);
+  if (nameLost)
+    return CloseAfter(fd, std::nullopt);
   struct stat info {};
   if (fstat(fd, &info) != 0)
     return CloseAfter(fd, SystemFailure(FileFailure::Step::Transfer, errno));
