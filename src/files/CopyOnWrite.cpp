@@ -141,7 +141,8 @@ Outcome CloneOver(int fd, const std::string& name, int folderFd, int copyFd, siz
   if (error == 0) {
     if (WholeFile::pauseForTests)
       WholeFile::pauseForTests("synced");
-    return Outcome::Done;
+    // Another program may have saved under the name in the moment after the last look.
+    return StillNamed(fd, name) ? Outcome::Done : Outcome::NameLost;
   }
   if (!changed && Unsupported(error))
     return Outcome::NotPossible;

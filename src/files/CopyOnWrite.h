@@ -21,7 +21,8 @@ bool MayCopyOnWrite(int fd);
 // no new data space is needed, so the file keeps its inode, its other names and its owner
 // without meeting a full disk or a quota half way. The old extents are kept in a clone of their
 // own until the new ones are in place, and are put back should that fail (where the file may be
-// read). NotPossible where the file system shares no extents between these files.
+// read). NotPossible where the file system shares no extents between these files; NameLost where
+// the name has passed to another file, before the first clone or after the last.
 Outcome CloneOver(int fd, const std::string& name, int folderFd, int copyFd, size_t size,
                   std::optional<FileFailure>& failure);
 

@@ -151,11 +151,16 @@ std::optional<FileFailure> WriteInPlace(int fd, const std::string& name, std::st
     else
       failure = SyncToDisk(fd);
   }
-  if (failure)
+  if (failure) {
     Restore(fd, old, oldSize);
-  else if (WholeFile::pauseForTests)
+    return CloseAfter(fd, std::move(failure));
+  }
+  if (WholeFile::pauseForTests)
     WholeFile::pauseForTests("synced");
-  return CloseAfter(fd, std::move(failure));
+  // Another program may have saved under the name in the moment after the last look: our bytes
+  // are then in a file that the name no longer leads to, and the save starts over.
+  nameLost = !StillNamed(fd, name);
+  return CloseAfter(fd, std::nullopt);
 }
 
 } // namespace files

@@ -16,7 +16,8 @@ namespace files {
 // copies on write free space for the bytes overwritten, and the name still leading to the file.
 // Should an overwrite fail all the same, the old bytes are written back (where the file may be
 // read): a failure leaves the file with its old length and bytes, and gives back the space the
-// growth took. Sets nameLost, and changes nothing, where the file has lost its name meanwhile.
+// growth took. Sets nameLost where the file has lost its name meanwhile: it is then left as it
+// was, or, where the name passed only once the new bytes were on the disk, with the new bytes.
 std::optional<FileFailure> WriteInPlace(int fd, const std::string& name, std::string_view bytes,
                                         bool& nameLost);
 

@@ -75,8 +75,8 @@ Outcome SaveThroughCopy(int fd, const struct stat& info, const std::string& name
   return CloneOver(fd, name, folder.Get(), staged.Fd(), bytes.size(), failure);
 }
 
-// The file at the open fd exists, may be written, and was reached at name. Sets nameLost, and
-// changes nothing, where the name leads to another file by now.
+// The file at the open fd exists, may be written, and was reached at name. Sets nameLost where
+// the name leads to another file by now (see Outcome::NameLost).
 std::optional<FileFailure> ReplaceExisting(int fd, const std::string& name, std::string_view bytes,
                                            bool& nameLost) {
   struct stat info {};
