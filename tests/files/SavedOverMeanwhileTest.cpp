@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
@@ -77,6 +78,7 @@ TEST_P(SavedOverMeanwhile, StartsOverOnTheFileTheNameLeadsTo) {
   if (c.everyTime) {
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->step, files::FileFailure::Step::Open);
+    EXPECT_EQ(failure->error, EAGAIN);
     EXPECT_EQ(test::ReadAll(target), "their bytes\r\n");
   } else {
     EXPECT_FALSE(failure) << failure->reason;
