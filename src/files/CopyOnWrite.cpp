@@ -1,6 +1,7 @@
 #include "files/CopyOnWrite.h"
 
 #include "files/FileSteps.h"
+#include "files/SaveLock.h"
 #include "files/StagedFile.h"
 
 #include <algorithm>
@@ -126,6 +127,9 @@ void TakeCopyOnWriteState(int fd, int copyFd) {
 
 Outcome CloneOver(int fd, const std::string& name, int folderFd, int copyFd, size_t size,
                   std::optional<FileFailure>& failure) {
+  // The old extents are taken once another save of ours is done with the file; the name is
+  // looked at after that, before the first clone.
+  HoldForSave(fd);
   struct stat info {};
   if (fstat(fd, &info) != 0) {
     failure = SystemFailure(FileFailure::Step::Transfer, errno);
@@ -158,8 +162,12 @@ Outcome CloneOver(int fd, const std::string& name, int folderFd, int copyFd, siz
   if (!StillNamed(fd, name))
     return Outcome::NameLost;
   const int error = CloneWhole(fd, copyFd, size, changed);
-  if (error == 0)
-    return Outcome::Done;
+  if (error == 0) {
+    if (WholeFile::pauseForTests)
+      WholeFile::pauseForTests("synced");
+    // Another program may have saved under the name in the moment after the last look.
+    return StillNamed(fd, name) ? Outcome::Done : Outcome::NameLost;
+  }
   if (!changed && Unsupported(error))
     return Outcome::NotPossible;
   if (kept && changed)

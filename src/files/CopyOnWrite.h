@@ -2,7 +2,9 @@
 // Saving over a file on a file system that copies on write (btrfs, bcachefs, ZFS, XFS with shared
 // blocks): there, overwriting a block takes a new one, so writing a file in place needs as much
 // new space as a second copy, and can fail half way. What such a file keeps of its old self it
-// keeps best by taking the extents of a whole new copy at once. Any thread.
+// keeps best by taking the extents of a whole new copy, in a few clone calls. Those are not one
+// step either: a kill or a crash between them, or even during one, can leave the new head with
+// the old tail. Any thread.
 #include "files/FileSteps.h"
 #include "files/WholeFile.h"
 
@@ -29,7 +31,9 @@ void TakeCopyOnWriteState(int fd, int copyFd);
 // no new data space is needed, so the file keeps its inode, its other names and its owner
 // without meeting a full disk or a quota half way. The old extents are kept in a clone of their
 // own until the new ones are in place, and are put back should that fail (where the file may be
-// read). NotPossible where the file system shares no extents between these files.
+// read). Holds the file against our other saves of it (HoldForSave) until it is closed.
+// NotPossible where the file system shares no extents between these files; NameLost where
+// the name has passed to another file, before the first clone or after the last.
 Outcome CloneOver(int fd, const std::string& name, int folderFd, int copyFd, size_t size,
                   std::optional<FileFailure>& failure);
 

@@ -17,7 +17,8 @@ enum class Outcome {
   Done,        // the name holds the new bytes
   Failed,      // the name holds the old file, as it was; the failure says why
   NotPossible, // this way cannot be taken here; nothing changed, another way may be tried
-  NameLost,    // the name has passed to another file meanwhile; nothing changed: start over
+  NameLost,    // the name has passed to another file meanwhile: start over. Nothing changed,
+               // unless it passed only once the file had the new bytes
 };
 
 // Writes every byte (from offset on, where one is given) and flushes the file to disk: a delayed

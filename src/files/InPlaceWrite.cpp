@@ -2,6 +2,7 @@
 
 #include "files/CopyOnWrite.h"
 #include "files/FileSteps.h"
+#include "files/SaveLock.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -127,6 +128,12 @@ void Restore(int fd, const std::optional<std::string>& old, size_t oldSize) {
 
 std::optional<FileFailure> WriteInPlace(int fd, const std::string& name, std::string_view bytes,
                                         bool& nameLost) {
+  // The old length and bytes are taken once another save of ours is done with the file, and
+  // only where that save, or another program's, has not given the name to another file.
+  HoldForSave(fd);
+  nameLost = !StillNamed(fd, name);
+  if (nameLost)
+    return CloseAfter(fd, std::nullopt);
   struct stat info {};
   if (fstat(fd, &info) != 0)
     return CloseAfter(fd, SystemFailure(FileFailure::Step::Transfer, errno));
@@ -163,9 +170,16 @@ std::optional<FileFailure> WriteInPlace(int fd, const std::string& name, std::st
     else
       failure = SyncToDisk(fd);
   }
-  if (failure)
+  if (failure) {
     Restore(fd, old, oldSize);
-  return CloseAfter(fd, std::move(failure));
+    return CloseAfter(fd, std::move(failure));
+  }
+  if (WholeFile::pauseForTests)
+    WholeFile::pauseForTests("synced");
+  // Another program may have saved under the name in the moment after the last look: our bytes
+  // are then in a file that the name no longer leads to, and the save starts over.
+  nameLost = !StillNamed(fd, name);
+  return CloseAfter(fd, std::nullopt);
 }
 
 } // namespace files

@@ -11,10 +11,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <random>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace files {
@@ -32,6 +35,17 @@ FileFailure NotRegularFailure(const struct stat& info) {
 
 // How often a save starts over where the name passes to another file under it.
 constexpr int kAttempts = 5;
+
+// Waits a little before the turn after `turn`: 2 to 4 ms, then twice as long at each turn, at
+// most 60 ms in all. Saves that meet under one name again and again (several instances of the
+// program and an editor that saves by rename) would otherwise start over in step with each other
+// and use up their turns together; the random part takes them out of step.
+void WaitBeforeNextTurn(int turn) {
+  thread_local std::minstd_rand random{std::random_device{}()};
+  const int least = 2000 << turn; // microseconds
+  std::uniform_int_distribution<int> wait(least, 2 * least);
+  std::this_thread::sleep_for(std::chrono::microseconds(wait(random)));
+}
 
 // Writes the bytes to a new file beside the open regular file fd (whose stat is info), reached
 // at name in folder: renamed over it where it can take the old file's place whole, or, on a file
@@ -83,8 +97,8 @@ Outcome SaveThroughCopy(int fd, const struct stat& info, const std::string& name
   return CloneOver(fd, name, folder.Get(), staged.Fd(), bytes.size(), failure);
 }
 
-// The file at the open fd exists, may be written, and was reached at name. Sets nameLost, and
-// changes nothing, where the name leads to another file by now.
+// The file at the open fd exists, may be written, and was reached at name. Sets nameLost where
+// the name leads to another file by now (see Outcome::NameLost).
 std::optional<FileFailure> ReplaceExisting(int fd, const std::string& name, std::string_view bytes,
                                            bool& nameLost) {
   struct stat info {};
@@ -188,6 +202,8 @@ std::optional<FileFailure> WholeFile::Replace(const std::string& path, std::stri
                                                  : WriteNew(name.path, bytes, startOver);
     if (!startOver)
       return failure;
+    if (attempt + 1 < kAttempts)
+      WaitBeforeNextTurn(attempt);
   }
   // A name that keeps passing from file to file under us.
   return SystemFailure(FileFailure::Step::Open, EAGAIN);

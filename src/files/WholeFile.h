@@ -31,11 +31,12 @@ public:
   // device never feeds bytes without end.
   static std::optional<FileFailure> Read(const std::string& path, std::string& bytes);
 
-  // Makes the file at path hold exactly bytes, created or replaced without asking. The name
-  // only ever shows a whole file: the new bytes are written into an unnamed file in the target's
-  // folder, flushed to disk, and only then given the name (never over a file that appeared
-  // meanwhile, which is then saved over instead) or renamed over the old file; the folder is
-  // synced after. A failure or a kill leaves the old file, or no file, under the name. Bytes go
+  // Makes the file at path hold exactly bytes, created or replaced without asking. A new file or
+  // a replaced one only ever shows whole under the name: the new bytes are written into an
+  // unnamed file in the target's folder, flushed to disk, and only then given the name (never
+  // over a file that appeared meanwhile, which is then saved over instead) or renamed over the
+  // old file; the folder is synced after. There a failure or a kill leaves the old file, or no
+  // file, under the name (for a file that keeps its inode, see below). Bytes go
   // only into the file that has the name: where another program saves under it meanwhile, the
   // save starts over, and after a few such turns fails at Open.
   //
@@ -52,12 +53,19 @@ public:
   // finds no room is a failure, since writing in place would need the same room. An existing
   // pipe or device is written in place too, never replaced, and never waited on while its reader
   // takes nothing.
+  //
+  // A file that keeps its inode is written over: a failure the save sees puts the old bytes
+  // back, but a kill, a crash or a device that fails during the overwrite or the clones can leave
+  // new bytes followed by old ones under every name of the file; nothing portable makes that
+  // atomic on Linux. Two such saves of ours wait for each other (see HoldForSave); another
+  // program's save does not wait for ours.
   static std::optional<FileFailure> Replace(const std::string& path, std::string_view bytes);
 
   // Where tests make another program's save under the same name slip in: called once the path
-  // is open ("opened") and just before an in-place save overwrites its first old byte
-  // ("overwriting"); and where they make a file system fail between a write and its flush: just
-  // before each flush of a file or a folder ("syncing"). Empty in the program.
+  // is open ("opened"), just before an in-place save overwrites its first old byte
+  // ("overwriting"), and once an in-place save or a clone has all its new bytes on the disk
+  // ("synced"); and where they make a file system fail between a write and its flush: just before
+  // each flush of a file or a folder ("syncing"). Empty in the program.
   static inline std::function<void(std::string_view step)> pauseForTests;
 };
 
