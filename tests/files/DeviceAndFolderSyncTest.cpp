@@ -130,10 +130,7 @@ void PrintTo(const RefusedSyncCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class RefusedSync : public ::testing::TestWithParam<RefusedSyncCase> {
-protected:
-  void TearDown() override { files::WholeFile::pauseForTests = nullptr; }
-};
+using RefusedSync = test::SeamTest<RefusedSyncCase>;
 
 // Catches a save that takes a flush refused with EROFS for one that is done: an ext4 disk mounted
 // errors=remount-ro that finds an error turns read-only, and answers every flush so, bytes just

@@ -1,6 +1,7 @@
 #pragma once
 // What the save tests share: a data file saved as the program saves it, the bytes such a save
 // writes, and a comparison of whole files that says where they differ.
+#include "files/WholeFile.h"
 #include "samples/DataFileWriter.h"
 
 #include "common/ChildProcess.h"
@@ -15,6 +16,12 @@
 #include <vector>
 
 namespace test {
+
+// A table of save cases whose tests set the writer's test seam, emptied again after each case.
+template <typename Case> class SeamTest : public ::testing::TestWithParam<Case> {
+protected:
+  void TearDown() override { files::WholeFile::pauseForTests = nullptr; }
+};
 
 inline const platform::FormatSettings kUs = platform::FormatSettings::EnglishUnitedStates();
 

@@ -5,6 +5,7 @@
 #include "files/WholeFile.h"
 
 #include "LoopFileSystem.h"
+#include "SaveHelpers.h"
 #include "common/SampleFiles.h"
 #include "common/SkipOrFail.h"
 
@@ -32,10 +33,7 @@ void PrintTo(const MeanwhileCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class SavedOverMeanwhile : public ::testing::TestWithParam<MeanwhileCase> {
-protected:
-  void TearDown() override { files::WholeFile::pauseForTests = nullptr; }
-};
+using SavedOverMeanwhile = test::SeamTest<MeanwhileCase>;
 
 // Catches a save that, once its file has lost the name, writes its bytes into that file and
 // reports success: the name must end up holding our bytes (the save started over on the file

@@ -53,10 +53,7 @@ bool WaitsForALock(ino_t inode, const std::atomic<bool>& ended) {
   }
 }
 
-class TwoSavesOfOneFile : public ::testing::TestWithParam<TwoSavesCase> {
-protected:
-  void TearDown() override { files::WholeFile::pauseForTests = nullptr; }
-};
+using TwoSavesOfOneFile = test::SeamTest<TwoSavesCase>;
 
 // Catches a second save that writes over the file while the first is still at it: the first is
 // held once its new bytes are on the disk, and the second, started meanwhile, must not end
