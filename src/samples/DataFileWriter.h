@@ -4,9 +4,11 @@
 // "mm/dd/yy hh:mm:ssampm" and the value Y in the general format with 15 digits, all with the
 // user's settings; the text is in the locale's codeset (UTF-8 with its byte-order mark).
 //
-// The whole file is built in memory and written in one piece through WholeFile::Replace, so a
-// save that fails at any point, at any size, leaves the file that was there before with its old
-// length and bytes. Paths are the file system's bytes, used unchanged.
+// The whole file is built in memory and written in one piece through files::WholeFile::Replace,
+// so a save that fails at any point, at any size, leaves the file that was there before with its
+// old length and bytes; only a file that keeps its inode (a second hard link, an owner the user
+// cannot give) is written over, and a kill, a crash or a failing disk during that write can leave
+// it with new bytes followed by old ones. Paths are the file system's bytes, used unchanged.
 //
 // Runs on the caller's thread (the main thread in the program); holds no state between calls.
 #include "platform/DateTime.h"

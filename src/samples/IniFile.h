@@ -15,9 +15,10 @@ class IniFile {
 public:
   // Stores value under key in section of the file at path (the file system's bytes, used
   // unchanged; the texts are UTF-8). A control character in the value is written as a blank, so
-  // the value stays on its one line. The file is replaced whole (WholeFile::Replace), so a failed
-  // write leaves the old file as it was. Throws platform::AppError("Unable to write to " + path)
-  // when the file can't be read or written.
+  // the value stays on its one line. The file is saved through files::WholeFile::Replace, so a
+  // failed write leaves the old file as it was (a file that keeps its inode is written over, and a
+  // kill or a crash during that write can leave it part new). Throws platform::AppError("Unable to
+  // write to " + path) when the file can't be read or written.
   static void WriteString(const std::string& path, const std::string& section,
                           const std::string& key, const std::string& value);
 
