@@ -353,13 +353,18 @@ private:
 
 // Catches a plot that moves while the user pans and zooms or while points arrive: its margins
 // followed the labels of the X range's ends, so the time under the mouse slipped at every wheel
-// notch and every step of a drag.
+// notch and every step of a drag. Over the plot, where the Y axis's labels change with the zoom
+// and move the plot, the time under the mouse must stay there too.
 TEST_P(AxisNavigationTest, PlotStaysWhereItIsUnderTheMouse) {
   for (const QSize size : {QSize(), QSize(500, 400)}) {
     SCOPED_TRACE(size.isValid() ? "500 x 400" : "start size");
     if (size.isValid())
       form->resize(size);
     OpenSixDays();
+    // A double click shows all the data again, as the last size's zooms left it.
+    Mouse(QEvent::MouseButtonDblClick, XAxis()->axisRect()->rect().center());
+    Mouse(QEvent::MouseButtonRelease, XAxis()->axisRect()->rect().center());
+    ASSERT_FALSE(Chart().XZoomed() || Chart().YZoomed());
     const QRect plot = XAxis()->axisRect()->rect();
     const std::pair<int, int> span = PlotSpan();
 
@@ -411,6 +416,19 @@ TEST_P(AxisNavigationTest, PlotStaysWhereItIsUnderTheMouse) {
     Mouse(QEvent::MouseMove, QPoint(plot.left() + 160, plot.bottom()), Qt::ShiftModifier);
     Mouse(QEvent::MouseButtonRelease, QPoint(plot.left() + 160, plot.bottom()), Qt::ShiftModifier);
     EXPECT_EQ(PlotSpan(), span) << "rectangle";
+
+    // Wheel notches over the plot zoom the Y axis too, whose labels grow as its range shrinks and
+    // move the plot: the time under the mouse stays there all the same.
+    const QPoint overPlot(plot.left() + plot.width() / 3, plot.center().y());
+    notch = 0;
+    for (const int notches : {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, -1, -1, -1}) {
+      const double under = XAxis()->pixelToCoord(overPlot.x());
+      Wheel(overPlot, notches);
+      ++notch;
+      if (!AtAnEndOfTheData()) {
+        EXPECT_LE(std::abs(Slip(under, overPlot.x())), 1.0) << "notch over the plot " << notch;
+      }
+    }
     ExpectReadableLabels();
     ExpectTicksOnTheData();
   }

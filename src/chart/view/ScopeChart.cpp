@@ -47,6 +47,8 @@ public:
   }
 
   chart::view::CallbackAxisTicker& XTicker() { return *xTicker_; }
+  // Lays the plot out for its ranges now, not at the next replot.
+  void LayOut() { updateLayout(); }
 
 protected:
   void updateLayout() override {
@@ -237,9 +239,27 @@ void ScopeChart::mouseReleaseEvent(QMouseEvent* event) {
 void ScopeChart::wheelEvent(QWheelEvent* event) {
   const QPointF p = event->position();
   const double notches = event->angleDelta().y() / kWheelNotch;
-  if (navigator_.Wheel(AreaAt(p), notches, p.x(), p.y(), PlotPixels()))
+  const chart::ChartArea area = AreaAt(p);
+  const double under = plot_->xAxis->pixelToCoord(p.x());
+  if (navigator_.Wheel(area, notches, p.x(), p.y(), PlotPixels())) {
     Navigated();
+    // Over the plot the Y axis zooms too.
+    if (area == chart::ChartArea::Plot)
+      KeepUnder(under, p.x());
+  }
   event->accept();
+}
+
+void ScopeChart::KeepUnder(double time, double x) {
+  const QRect before = PlotArea();
+  static_cast<ScopePlot*>(plot_)->LayOut();
+  const QRect after = PlotArea();
+  if (after.left() == before.left() && after.width() == before.width())
+    return;
+  const double slip = plot_->xAxis->pixelToCoord(x) - time;
+  const chart::AxisRange x0 = axes_.X();
+  axes_.ZoomX({x0.lower - slip, x0.upper - slip});
+  ApplyRanges();
 }
 
 void ScopeChart::keyPressEvent(QKeyEvent* event) {

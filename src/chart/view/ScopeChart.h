@@ -105,6 +105,9 @@ private:
   void Navigated();
   void ApplyRanges();
   void UpdateZoomRect();
+  // Puts the X value `time` back under the pixel column x where laying the plot out for the
+  // ranges just set moved it (the Y axis's new labels may widen or narrow the plot).
+  void KeepUnder(double time, double x);
 
   chart::ChannelData data_;
   chart::ChartAxes axes_;
