@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace chart::view {
 
@@ -49,15 +51,21 @@ public:
         // Two average characters keep neighbouring labels apart as words are.
         gap_(2 * metrics_.averageCharWidth()) {}
 
-  // How many labels of `ticks` are drawn where only the ticks that `labels` names carry one, or
-  // -1 where two drawn neighbours touch, or their texts, set as words are, come closer than the
-  // gap.
-  int Drawn(const QVector<double>& ticks, const LabelledTicks& labels) const {
-    int drawn = 0;
-    double lastRight = -std::numeric_limits<double>::infinity();
-    double lastTextEnd = -std::numeric_limits<double>::infinity();
+  // A label as it would be drawn: its ink (the bounding box) and its text set as words are.
+  struct Placed {
+    double tick;
+    double left;
+    int width;
+    double textStart;
+    double advance;
+  };
+
+  // The labels of `ticks` that lie inside the widget, measured once for every choice of the
+  // ticks that carry one.
+  std::vector<Placed> Place(const QVector<double>& ticks) const {
+    std::vector<Placed> placed;
     for (const double tick : ticks) {
-      if (!range_.contains(tick) || !labels.Carries(tick))
+      if (!range_.contains(tick))
         continue;
       const QString text = label_(tick);
       const double pixel = left_ + (tick - range_.lower) / range_.size() * length_;
@@ -67,11 +75,24 @@ public:
         continue;
       // The ink may reach a little beyond the text's advance, or fall short of it.
       const double advance = metrics_.horizontalAdvance(text);
-      const double textStart = pixel - advance / 2;
-      if (left < lastRight || textStart < lastTextEnd + gap_)
+      placed.push_back({tick, left, width, pixel - advance / 2, advance});
+    }
+    return placed;
+  }
+
+  // How many of the placed labels are drawn where only the ticks that `labels` names carry one,
+  // or -1 where two drawn neighbours touch, or their texts come closer than the gap.
+  int Drawn(const std::vector<Placed>& placed, const LabelledTicks& labels) const {
+    int drawn = 0;
+    double lastRight = -std::numeric_limits<double>::infinity();
+    double lastTextEnd = -std::numeric_limits<double>::infinity();
+    for (const Placed& label : placed) {
+      if (!labels.Carries(label.tick))
+        continue;
+      if (label.left < lastRight || label.textStart < lastTextEnd + gap_)
         return -1;
-      lastRight = left + width;
-      lastTextEnd = textStart + advance;
+      lastRight = label.left + label.width;
+      lastTextEnd = label.textStart + label.advance;
       ++drawn;
     }
     return drawn;
@@ -108,14 +129,16 @@ double CallbackAxisTicker::getTickStep(const QCPRange& range) {
   // keeping its readable step. The labels drawn do not grow steadily with the step: a tick near
   // an end loses its label at the widget's edge, and a coarser step may put two ticks inside where
   // a finer one put one. A step beyond twice the range holds one tick at most.
+  std::vector<std::pair<double, std::vector<LabelRow::Placed>>> steps;
+  for (double step = plain; step <= 2 * range.size(); step = ReadableStepAbove(step))
+    steps.emplace_back(step, row.Place(QCPAxisTicker::createTickVector(step, range)));
   int most = -1;
   double chosen = plain;
   for (const int every : {1, 2, 5}) {
-    for (double step = plain; step <= 2 * range.size(); step = ReadableStepAbove(step)) {
-      const QVector<double> ticks = QCPAxisTicker::createTickVector(step, range);
+    for (const auto& [step, placed] : steps) {
       for (int first = 0; first < every; ++first) {
         const LabelledTicks labels{step, every, first};
-        const int drawn = row.Drawn(ticks, labels);
+        const int drawn = row.Drawn(placed, labels);
         if (drawn > most) {
           most = drawn;
           chosen = step;
