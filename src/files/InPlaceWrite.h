@@ -1,7 +1,8 @@
 #pragma once
 // Writing new bytes over an existing regular file, for the files that cannot be replaced by a new
 // one. Nothing makes such a write atomic: a kill, a crash or a device that fails while it runs
-// can leave the new bytes followed by old ones. Any thread.
+// can leave the file part new and part old (the new bytes followed by old ones, or the old bytes
+// followed by the growth, which is written first), at either length. Any thread.
 #include "files/WholeFile.h"
 
 #include <optional>

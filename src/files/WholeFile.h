@@ -55,10 +55,10 @@ public:
   // takes nothing.
   //
   // A file that keeps its inode is written over: a failure the save sees puts the old bytes
-  // back, but a kill, a crash or a device that fails during the overwrite or the clones can leave
-  // new bytes followed by old ones under every name of the file; nothing portable makes that
-  // atomic on Linux. Two such saves of ours wait for each other (see HoldForSave); another
-  // program's save does not wait for ours.
+  // back where the disk still takes writes, but a kill, a crash or a device that fails during the
+  // overwrite or the clones can leave the file part new and part old under every name (see
+  // WriteInPlace); nothing portable makes that atomic on Linux. Two such saves of ours wait for
+  // each other (see HoldForSave); another program's save does not wait for ours.
   static std::optional<FileFailure> Replace(const std::string& path, std::string_view bytes);
 
   // Where tests make another program's save under the same name slip in: called once the path

@@ -8,7 +8,7 @@
 // so a save that fails at any point, at any size, leaves the file that was there before with its
 // old length and bytes; only a file that keeps its inode (a second hard link, an owner the user
 // cannot give) is written over, and a kill, a crash or a failing disk during that write can leave
-// it with new bytes followed by old ones. Paths are the file system's bytes, used unchanged.
+// it part new and part old. Paths are the file system's bytes, used unchanged.
 //
 // Runs on the caller's thread (the main thread in the program); holds no state between calls.
 #include "platform/DateTime.h"
